@@ -1,0 +1,9 @@
+/* The subcommands of setrova-cli. Each takes the arguments after its own name and returns the process exit
+ * status: 0 on success, non-zero with a message on stderr on failure. */
+#ifndef SETROVA_CLI_COMMANDS_H
+#define SETROVA_CLI_COMMANDS_H
+
+int RunDiscoverCommand(int argc, char** argv);
+int RunNetenvCommand(int argc, char** argv);
+
+#endif

@@ -1,0 +1,23 @@
+# Helpers that register test programs with CTest.
+include(GoogleTest)
+
+# setrova_add_unit_test(<name> SOURCES <files...> LIBS <libs...>)
+# A GoogleTest program that needs neither root nor a network.
+function(setrova_add_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# setrova_add_lab_test(<name> SOURCES <files...> LIBS <libs...> [LAB_ARGS <setrova-lab run options...>])
+# A GoogleTest program that runs as root inside a fresh lab (its own network namespaces, removed again when
+# it ends). It is registered as one CTest test so that each run gets one lab.
+function(setrova_add_lab_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LAB_ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} setrova_labkit GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_BINARY_DIR}/bin/setrova-lab run ${T_LAB_ARGS} -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS lab TIMEOUT 600)
+endfunction()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The main job: find the devices and describe the PC's network.
+#   scripts/run.sh                 in the lab: a simulated LAN with simulated devices, in network namespaces
+#                                  of its own (needs root); nothing is sent on this machine's interfaces
+#   scripts/run.sh --real-network  on the networks this PC is really attached to
+# Installs what is missing and builds first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+bin=$PWD/build/bin
+
+if [ "${1:-}" = "--real-network" ]; then
+    "$bin/setrova-cli" netenv
+    exec "$bin/setrova-cli" discover
+fi
+
+if [ "$(id -u)" != 0 ]; then
+    echo "run: the lab creates network namespaces and must run as root (sudo scripts/run.sh)" >&2
+    exit 1
+fi
+exec "$bin/setrova-lab" run --devices1 lab/fixtures/demo-lan1.devices --devices2 lab/fixtures/demo-lan2.devices -- \
+    sh -c "echo '--- setrova-cli netenv'; '$bin/setrova-cli' netenv; echo; echo '--- setrova-cli discover'; '$bin/setrova-cli' discover"
