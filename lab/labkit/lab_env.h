@@ -1,0 +1,95 @@
+// Test-side access to the lab: the namespaces and addresses of the running lab, processes started inside
+// its namespaces, and the simulated devices. Tests link this as setrova_labkit.
+#ifndef SETROVA_LAB_LAB_ENV_H
+#define SETROVA_LAB_LAB_ENV_H
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lab {
+
+// Moves the calling process into a new, empty network namespace with only loopback up. The namespace
+// vanishes with the process, so nothing is left behind. Needs root; false with a reason otherwise.
+bool EnterPrivateNetworkNamespace(std::string* error);
+
+// The lab that `setrova-lab run` built for this process (read from the SETROVA_LAB_* variables it exports).
+struct LabEnvironment {
+    std::string id;          // per-run suffix of every name
+    std::string dir;         // per-run scratch folder (logs, configuration files)
+    std::string binDir;      // folder holding setrova-devsim and setrova-lab
+    std::string nsPc;        // where the program under test runs (the test itself runs here)
+    std::string nsDev1;      // a device host on LAN 1
+    std::string nsDev2;      // a device host on LAN 2
+    std::string nsRouter;    // LAN 1's router: default gateway, DNS (dnsmasq), the well-known web hosts
+    std::string pcLan1Ip;    // the PC's address on LAN 1 (adapter "lan0")
+    std::string pcLan2Ip;    // the PC's address on LAN 2 (adapter "lan1")
+    std::string routerIp;    // LAN 1 gateway and DNS server
+    std::string dev1Ip;      // nsDev1's own address on LAN 1
+    std::string dev2Ip;      // nsDev2's own address on LAN 2
+    std::vector<std::string> webHostIps; // the three well-known web hosts, in brand order
+
+    // False with a reason when the process does not run inside `setrova-lab run`.
+    static bool FromEnvironment(LabEnvironment* out, std::string* error);
+};
+
+// A process started inside a lab namespace. Destruction stops it (SIGTERM, then SIGKILL after 2 s) and
+// reaps it.
+class LabProcess {
+public:
+    // argv[0] is a path or a name found on PATH. Standard output and error go to `logPath` when given.
+    static std::unique_ptr<LabProcess> Start(const std::string& ns, const std::vector<std::string>& argv,
+                                             const std::string& logPath, std::string* error);
+    ~LabProcess();
+    LabProcess(const LabProcess&) = delete;
+    LabProcess& operator=(const LabProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool Running();
+    // Stops the process as the destructor does and returns its exit status (128 + signal when killed).
+    int Stop();
+
+private:
+    explicit LabProcess(pid_t pid) : pid_(pid) {}
+    pid_t pid_;
+    int status_ = -1;
+};
+
+// Runs a command to completion inside a namespace; its exit status, or -1 when it could not be started.
+int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv);
+
+// Simulated devices answering discovery (setrova-devsim discovery) in one namespace.
+class DiscoverySimulator {
+public:
+    struct Options {
+        std::vector<std::string> deviceLines; // lines of a device file (see lab/README.md)
+        bool answerAll = false;               // answer searches whose MAC filter names another device
+    };
+    // Writes the device file, starts the simulator and waits until it listens. nullptr with a reason.
+    static std::unique_ptr<DiscoverySimulator> Start(const LabEnvironment& lab, const std::string& ns,
+                                                     const Options& options, std::string* error);
+
+    struct Ack {
+        std::string mac;      // 12 upper-case hex digits of the device the acknowledgement reached
+        uint32_t requestId;   // identifier carried by the acknowledgement
+    };
+    // Every acknowledgement logged so far, in arrival order.
+    std::vector<Ack> Acks() const;
+    // Every search request logged so far: its identifier and the MAC filter text ("" when none).
+    struct Request {
+        uint32_t requestId;
+        std::string macFilter;
+    };
+    std::vector<Request> Requests() const;
+
+private:
+    DiscoverySimulator() = default;
+    std::unique_ptr<LabProcess> process_;
+    std::string logPath_;
+};
+
+} // namespace lab
+
+#endif
