@@ -30,6 +30,15 @@ typedef struct DeviceRecord {
 /* Mobile-stream kind 1 to 4 from the capability word; any other value of bits 16-18 means 0. */
 uint32_t DeviceRecord_MobileStreamKind(uint32_t capability);
 
+#define DEVICE_MAC_TEXT_SIZE 18 /* "00-11-22-AA-BB-CC" and its NUL */
+
+/* The MAC as every list and output of the program shows it: "%02X-%02X-%02X-%02X-%02X-%02X". */
+void DeviceRecord_FormatMac(const uint8_t mac[6], char out[DEVICE_MAC_TEXT_SIZE]);
+
+/* The model shown for a device: its model name, or when that is empty the device name up to (not including)
+ * its first "-" (the whole name when it has none). */
+void DeviceRecord_DisplayModel(const DeviceRecord* record, char out[DEVICE_NAME_SIZE]);
+
 #ifdef __cplusplus
 }
 #endif
