@@ -1,0 +1,279 @@
+// One UDP socket on port 10000 takes the searches; every device answers from a socket of its own on its own
+// port, so an acknowledgement (sent back to a reply's source) names exactly one device.
+#include "lab/devsim/discovery_sim.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "lab/devsim/reply_encoder.h"
+#include "lab/devsim/stop_signal.h"
+
+namespace devsim {
+namespace {
+
+constexpr uint16_t kSearchPort = 10000;
+constexpr uint8_t kSearchOpcode = 1;
+constexpr uint8_t kAckOpcode = 3;
+constexpr size_t kHeaderSize = 5;
+constexpr uint8_t kFilterItem = 2;
+constexpr size_t kMacSize = 6;
+constexpr size_t kDatagramRoom = 2048;
+constexpr int kSendRetryWaitMs = 100;
+constexpr uint64_t kSearchKey = UINT64_MAX - 1; // epoll keys: device index, or one of these
+constexpr uint64_t kSignalKey = UINT64_MAX;
+
+uint32_t Little32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+std::string PeerText(const sockaddr_in& peer) {
+    char address[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
+class EventLog {
+public:
+    ~EventLog() {
+        if (file_ && file_ != stdout)
+            std::fclose(file_);
+    }
+    bool Open(const std::string& path) {
+        file_ = path.empty() ? stdout : std::fopen(path.c_str(), "a");
+        if (file_)
+            setvbuf(file_, nullptr, _IOLBF, 0); // the labkit reads the log while the simulator runs
+        return file_ != nullptr;
+    }
+    void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(file_, format, args);
+        va_end(args);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
+
+private:
+    FILE* file_ = nullptr;
+};
+
+struct SearchRequest {
+    uint32_t id = 0;
+    bool filtered = false;
+    std::array<uint8_t, 6> filter{};
+};
+
+// A search is opcode 1 with the 5-byte header, optionally followed by item 2 holding the MAC filter.
+bool ParseSearch(const uint8_t* data, size_t size, SearchRequest* request) {
+    if (size < kHeaderSize || data[0] != kSearchOpcode)
+        return false;
+    request->id = Little32(data + 1);
+    for (size_t at = kHeaderSize; size - at >= 2;) {
+        uint8_t type = data[at], length = data[at + 1];
+        if (length > size - at - 2)
+            break;
+        if (type == kFilterItem && length == kMacSize) {
+            request->filtered = true;
+            std::memcpy(request->filter.data(), data + at + 2, kMacSize);
+        }
+        at += 2 + length;
+    }
+    return true;
+}
+
+bool RaiseDescriptorLimit(size_t needed) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    if (limit.rlim_cur >= needed)
+        return true;
+    limit.rlim_cur = needed;
+    if (limit.rlim_max < needed)
+        limit.rlim_max = needed;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+int OpenUdpSocket(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+class DiscoverySimulator {
+public:
+    explicit DiscoverySimulator(const DiscoverySimOptions& options) : options_(options) {}
+    ~DiscoverySimulator() {
+        for (int fd : deviceSockets_)
+            close(fd);
+        for (int fd : {searchSocket_, signalFd_, epoll_})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    int Run() {
+        if (!log_.Open(options_.logPath))
+            return Fail("cannot open the log " + options_.logPath);
+        if (!EncodeReplies())
+            return 2;
+        if (!RaiseDescriptorLimit(options_.devices.size() + 64))
+            return Fail("cannot raise the descriptor limit for " + std::to_string(options_.devices.size()) +
+                        " devices");
+        signalFd_ = OpenStopSignalDescriptor();
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        searchSocket_ = OpenUdpSocket(kSearchPort);
+        if (signalFd_ < 0 || epoll_ < 0 || searchSocket_ < 0)
+            return Fail("cannot listen on UDP port " + std::to_string(kSearchPort));
+        if (!Watch(signalFd_, kSignalKey) || !Watch(searchSocket_, kSearchKey))
+            return Fail("epoll");
+        for (size_t i = 0; i < options_.devices.size(); ++i) {
+            int fd = OpenUdpSocket(0);
+            if (fd < 0)
+                return Fail("cannot open the reply socket of device " + std::to_string(i + 1));
+            deviceSockets_.push_back(fd);
+            if (!Watch(fd, i))
+                return Fail("epoll");
+        }
+        log_.Line("ready devices=%zu port=%u", options_.devices.size(), kSearchPort);
+        return Serve();
+    }
+
+private:
+    int Fail(const std::string& reason) {
+        std::fprintf(stderr, "setrova-devsim discovery: %s: %s\n", reason.c_str(), std::strerror(errno));
+        return 1;
+    }
+
+    bool EncodeReplies() {
+        for (const SimDevice& device : options_.devices) {
+            std::string error;
+            replies_.emplace_back();
+            if (!EncodeReply(device, 0, &replies_.back(), &error)) {
+                std::fprintf(stderr, "setrova-devsim discovery: device %s: %s\n", MacText(device.mac).c_str(),
+                             error.c_str());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Watch(int fd, uint64_t key) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = key;
+        return epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) == 0;
+    }
+
+    int Serve() {
+        epoll_event events[64];
+        for (;;) {
+            int count = epoll_wait(epoll_, events, 64, -1);
+            if (count < 0 && errno != EINTR)
+                return Fail("epoll_wait");
+            for (int i = 0; i < count; ++i) {
+                uint64_t key = events[i].data.u64;
+                if (key == kSignalKey)
+                    return 0;
+                if (key == kSearchKey)
+                    DrainSearches();
+                else
+                    DrainDeviceSocket(static_cast<size_t>(key));
+            }
+        }
+    }
+
+    void DrainSearches() {
+        uint8_t data[kDatagramRoom];
+        sockaddr_in peer{};
+        socklen_t peerSize = sizeof peer;
+        ssize_t size;
+        while ((size = recvfrom(searchSocket_, data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
+                                &peerSize)) >= 0) {
+            SearchRequest request;
+            if (ParseSearch(data, static_cast<size_t>(size), &request)) {
+                log_.Line("request id=%u filter=%s from=%s", request.id,
+                          request.filtered ? MacText(request.filter).c_str() : "", PeerText(peer).c_str());
+                Answer(request, peer);
+            }
+            peerSize = sizeof peer;
+        }
+    }
+
+    void Answer(const SearchRequest& request, const sockaddr_in& peer) {
+        for (size_t i = 0; i < options_.devices.size(); ++i) {
+            if (request.filtered && !options_.answerAll && options_.devices[i].mac != request.filter)
+                continue;
+            SetReplyIdentifier(&replies_[i], request.id);
+            Send(deviceSockets_[i], replies_[i], peer);
+        }
+    }
+
+    // A reply socket sends a handful of datagrams at most, so a full send buffer is a passing state: wait
+    // for room once, briefly, and report the datagram as lost after that.
+    void Send(int fd, const std::vector<uint8_t>& reply, const sockaddr_in& peer) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
+                       sizeof peer) >= 0)
+                return;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                break;
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, kSendRetryWaitMs);
+        }
+        std::fprintf(stderr, "setrova-devsim discovery: reply to %s lost: %s\n", PeerText(peer).c_str(),
+                     std::strerror(errno));
+    }
+
+    void DrainDeviceSocket(size_t device) {
+        uint8_t data[kDatagramRoom];
+        sockaddr_in peer{};
+        socklen_t peerSize = sizeof peer;
+        ssize_t size;
+        const std::string mac = MacText(options_.devices[device].mac);
+        while ((size = recvfrom(deviceSockets_[device], data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
+                                &peerSize)) >= 0) {
+            if (static_cast<size_t>(size) >= kHeaderSize && data[0] == kAckOpcode)
+                log_.Line("ack mac=%s id=%u bytes=%zd from=%s", mac.c_str(), Little32(data + 1), size,
+                          PeerText(peer).c_str());
+            else
+                log_.Line("other mac=%s bytes=%zd from=%s", mac.c_str(), size, PeerText(peer).c_str());
+            peerSize = sizeof peer;
+        }
+    }
+
+    const DiscoverySimOptions& options_;
+    EventLog log_;
+    std::vector<std::vector<uint8_t>> replies_; // encoded once per device; only the identifier changes
+    std::vector<int> deviceSockets_;
+    int searchSocket_ = -1;
+    int signalFd_ = -1;
+    int epoll_ = -1;
+};
+
+} // namespace
+
+int RunDiscoverySimulator(const DiscoverySimOptions& options) {
+    DiscoverySimulator simulator(options);
+    return simulator.Run();
+}
+
+} // namespace devsim

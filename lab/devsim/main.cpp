@@ -1,0 +1,82 @@
+// setrova-devsim: the lab's simulated devices and service stand-ins, one binary with subcommands.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/brand.h"
+#include "lab/devsim/discovery_sim.h"
+#include "lab/devsim/web_standin.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: setrova-devsim discovery --devices FILE [--log FILE] [--answer-all]\n"
+    "           simulated devices answering discovery searches on UDP port 10000 (see lab/README.md)\n"
+    "       setrova-devsim web --listen IP:PORT\n"
+    "           a stand-in web site answering every connection with \"HTTP/1.0 200 OK\"\n"
+    "       setrova-devsim brand-hosts\n"
+    "           prints the well-known web host names, one a line\n";
+
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int Discovery(int argc, char** argv) {
+    devsim::DiscoverySimOptions options;
+    std::string devicesPath;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc)
+            devicesPath = argv[++i];
+        else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
+            options.logPath = argv[++i];
+        else if (std::strcmp(argv[i], "--answer-all") == 0)
+            options.answerAll = true;
+        else
+            return Usage();
+    }
+    if (devicesPath.empty())
+        return Usage();
+    std::ifstream file(devicesPath);
+    if (!file) {
+        std::fprintf(stderr, "setrova-devsim discovery: cannot read %s\n", devicesPath.c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!devsim::ParseDeviceFile(text.str(), &options.devices, &error)) {
+        std::fprintf(stderr, "setrova-devsim discovery: %s: %s\n", devicesPath.c_str(), error.c_str());
+        return 1;
+    }
+    return devsim::RunDiscoverySimulator(options);
+}
+
+int Web(int argc, char** argv) {
+    if (argc != 2 || std::strcmp(argv[0], "--listen") != 0)
+        return Usage();
+    return devsim::RunWebStandIn(argv[1]);
+}
+
+int BrandHosts() {
+    for (const char* host : brand::kWellKnownWebHosts)
+        std::printf("%s\n", host);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    std::string command = argv[1];
+    if (command == "discovery")
+        return Discovery(argc - 2, argv + 2);
+    if (command == "web")
+        return Web(argc - 2, argv + 2);
+    if (command == "brand-hosts" && argc == 2)
+        return BrandHosts();
+    return Usage();
+}
