@@ -1,0 +1,113 @@
+#include "discovery/drm_sockets.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "devctl/porting/os_result.h"
+#include "discovery/drm_result.h"
+#include "platform/network_adapters.h"
+
+namespace {
+
+// A large site answers one search with a burst: every device replies to each of the three requests at
+// nearly the same moment. The socket must hold the whole burst until the worker's next cycle drains it,
+// else the kernel drops the overflow and devices silently go missing. The kernel charges each queued
+// datagram with its buffer and bookkeeping (a small reply costs about 1 to 4 KiB depending on the driver),
+// not with its 150 bytes, so the room is sized per datagram at the high end of that.
+constexpr int kBurstDevices = 1000;
+constexpr int kRequestsPerSearch = 3;
+constexpr int kKernelBytesPerDatagram = 4096;
+constexpr int kReceiveBufferBytes = kBurstDevices * kRequestsPerSearch * kKernelBytesPerDatagram;
+
+bool IsSkippedAdapter(uint32_t type) { return type == PLATFORM_IFTYPE_PPP || type == PLATFORM_IFTYPE_LOOPBACK; }
+
+// SO_RCVBUFFORCE passes the system's limit when the process may administer the network; otherwise
+// SO_RCVBUF gives as much as the limit allows. A smaller buffer is not a set-up failure: the worker still
+// drains it every cycle.
+void SizeReceiveBuffer(int fd) {
+    int bytes = kReceiveBufferBytes;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* outSocket) {
+    OSSocketHandle fd = OS_INVALID_SOCKET;
+    if (OSSocket_Create(&fd, 1, 1, 0, 0, 0) != 0)
+        return DRM_FAIL;
+    int on = 1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = address;
+    local.sin_port = htons(localPort);
+    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        OSSocket_Close(&fd);
+        return DRM_FAIL;
+    }
+    SizeReceiveBuffer(fd);
+    *outSocket = fd;
+    return DRM_OK;
+}
+
+int32_t OpenAll(DRMSocketTable* table, const PlatformAdapter* adapters, uint32_t adapterCount, uint16_t localPort) {
+    uint32_t addressCount = 0;
+    for (uint32_t a = 0; a < adapterCount; ++a) {
+        for (uint32_t i = 0; i < adapters[a].addressCount; ++i) {
+            if (adapters[a].addresses[i].address != 0)
+                ++addressCount;
+        }
+    }
+    if (addressCount > DRM_MAX_SOCKETS)
+        return DRM_FAIL;
+    table->slotsInUse = addressCount;
+
+    uint32_t nextSlot = 0;
+    for (uint32_t a = 0; a < adapterCount; ++a) {
+        if (IsSkippedAdapter(adapters[a].type))
+            continue;
+        for (uint32_t i = 0; i < adapters[a].addressCount; ++i) {
+            uint32_t address = adapters[a].addresses[i].address;
+            if (address == 0)
+                continue;
+            int32_t result = OpenBoundSocket(address, localPort, &table->sockets[nextSlot]);
+            if (result != DRM_OK)
+                return result;
+            ++nextSlot;
+        }
+    }
+    return DRM_OK;
+}
+
+} // namespace
+
+int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort) {
+    for (OSSocketHandle& fd : table->sockets)
+        fd = OS_INVALID_SOCKET;
+    table->slotsInUse = 0;
+
+    PlatformAdapter* adapters = nullptr;
+    uint32_t adapterCount = 0;
+    if (Platform_GetAdapters(&adapters, &adapterCount) != 0)
+        return DRM_FAIL;
+    int32_t result = OpenAll(table, adapters, adapterCount, localPort);
+    Platform_FreeAdapters(&adapters, adapterCount);
+    if (result != DRM_OK)
+        DRMSockets_Close(table);
+    return result;
+}
+
+void DRMSockets_Close(DRMSocketTable* table) {
+    for (OSSocketHandle& fd : table->sockets)
+        OSSocket_Close(&fd);
+}
+
+int32_t DRMSockets_SendTo(OSSocketHandle socketHandle, const sockaddr_in* destination, const void* data,
+                          size_t length) {
+    ssize_t sent = sendto(socketHandle, data, length, 0, reinterpret_cast<const sockaddr*>(destination),
+                          sizeof *destination);
+    if (sent >= 0)
+        return DRM_OK;
+    return (errno == EAGAIN || errno == EWOULDBLOCK) ? OS_SOCKET_WOULD_BLOCK : DRM_E_SEND;
+}

@@ -1,0 +1,38 @@
+/* The discovery module's sockets: one UDP socket per local IPv4 address, all bound to the same local port,
+ * with broadcast allowed. The worker thread owns them while the module lives. */
+#ifndef SETROVA_DRM_SOCKETS_H
+#define SETROVA_DRM_SOCKETS_H
+
+#include <netinet/in.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "devctl/porting/os_socket.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define DRM_MAX_SOCKETS 20
+
+typedef struct DRMSocketTable {
+    OSSocketHandle sockets[DRM_MAX_SOCKETS]; /* OS_INVALID_SOCKET where no socket was opened */
+    uint32_t slotsInUse; /* every local IPv4 address other than 0.0.0.0, PPP and loopback included */
+} DRMSocketTable;
+
+/* Opens a socket for every address of every adapter but PPP and loopback ones, bound to that address and
+ * localPort. DRM_FAIL without the adapter list, with more than 20 addresses, or when any socket cannot be
+ * set up; nothing is left open then. Close with DRMSockets_Close. */
+int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort);
+void DRMSockets_Close(DRMSocketTable* table);
+
+/* Sends one datagram. DRM_OK when sent, OS_SOCKET_WOULD_BLOCK when the socket's send buffer is full,
+ * DRM_E_SEND on any other error. */
+int32_t DRMSockets_SendTo(OSSocketHandle socketHandle, const struct sockaddr_in* destination, const void* data,
+                          size_t length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
