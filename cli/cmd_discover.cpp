@@ -1,0 +1,214 @@
+// setrova-cli discover: one search, the replies merged as the application merges them, then printed as a
+// table or as JSON.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/brand.h"
+#include "cli/commands.h"
+#include "discovery/device_table.h"
+#include "discovery/drm_diagnosis.h"
+#include "discovery/drm_result.h"
+#include "discovery/drm_wire.h"
+#include "discovery/search_controller.h"
+#include "discovery/search_result_queue.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: setrova-cli discover [--seconds S] [--mac MAC12] [--all] [--json]\n";
+constexpr double kDefaultSeconds = 3;
+constexpr double kMaxSeconds = 3600;
+
+struct DiscoverOptions {
+    double seconds = kDefaultSeconds;
+    std::string mac; // 12 upper-case hexadecimal digits, empty for every device
+    bool all = false;
+    bool json = false;
+};
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "setrova-cli discover: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// Accepts 12 hexadecimal digits in either case, or the six pairs separated by "-" or ":" as device lists show
+// them, and gives the 12-digit upper-case form the module takes.
+bool NormaliseMac(const char* text, std::string* out) {
+    constexpr size_t kSeparatedLength = 17;
+    std::string digits = text;
+    if (digits.size() == kSeparatedLength) {
+        const char separator = digits[2];
+        if (separator != '-' && separator != ':')
+            return false;
+        std::string joined;
+        for (size_t i = 0; i < kSeparatedLength; ++i) {
+            if (i % 3 != 2)
+                joined += digits[i];
+            else if (digits[i] != separator)
+                return false;
+        }
+        digits = joined;
+    }
+    for (char& c : digits)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    uint8_t mac[6];
+    if (DRMWire_MacTextToBytes(digits.c_str(), mac) != DRM_OK)
+        return false;
+    *out = digits;
+    return true;
+}
+
+bool ParseSeconds(const char* text, double* out) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value > 0) || value > kMaxSeconds)
+        return false;
+    *out = value;
+    return true;
+}
+
+// 0 when parsed, else the exit status to return (2 for usage errors, 0 after --help).
+int ParseOptions(int argc, char** argv, DiscoverOptions* options, bool* done) {
+    *done = false;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--seconds") {
+            if (!hasValue || !ParseSeconds(argv[++i], &options->seconds))
+                return UsageError("--seconds needs a number of seconds above 0 and at most 3600");
+        } else if (arg == "--mac") {
+            if (!hasValue || !NormaliseMac(argv[++i], &options->mac))
+                return UsageError("--mac needs a MAC address of 12 hexadecimal digits, like 0011AABBCCDD or "
+                                  "00-11-AA-BB-CC-DD");
+        } else if (arg == "--all") {
+            options->all = true;
+        } else if (arg == "--json") {
+            options->json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            *done = true;
+            return 0;
+        } else {
+            return UsageError("unknown option \"" + arg + "\"");
+        }
+    }
+    return 0;
+}
+
+// Device texts are outside input: quotes, backslashes and control characters are escaped, and bytes above
+// 0x7F (8-bit text of no known encoding) are written as the Latin-1 characters they would be, so the
+// output is always valid JSON.
+std::string JsonString(const char* text) {
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == '"' || *p == '\\') {
+            out += '\\';
+            out += static_cast<char>(*p);
+        } else if (*p < 0x20 || *p >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", *p);
+            out += escaped;
+        } else {
+            out += static_cast<char>(*p);
+        }
+    }
+    return out + "\"";
+}
+
+struct DeviceRow {
+    char mac[DEVICE_MAC_TEXT_SIZE];
+    char model[DEVICE_NAME_SIZE];
+    const DeviceRecord* record;
+};
+
+std::vector<DeviceRow> MakeRows(const std::vector<DeviceRecord>& devices) {
+    std::vector<DeviceRow> rows(devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) {
+        DeviceRecord_FormatMac(devices[i].mac, rows[i].mac);
+        DeviceRecord_DisplayModel(&devices[i], rows[i].model);
+        rows[i].record = &devices[i];
+    }
+    return rows;
+}
+
+void PrintJson(const std::vector<DeviceRow>& rows) {
+    std::printf("[");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DeviceRecord& d = *rows[i].record;
+        std::printf("%s\n  {\"mac\": %s, \"ip\": %s, \"model\": %s, \"name\": %s, \"http_port\": %u}",
+                    i ? "," : "", JsonString(rows[i].mac).c_str(), JsonString(d.ipText).c_str(),
+                    JsonString(rows[i].model).c_str(), JsonString(d.deviceName).c_str(), d.httpPort);
+    }
+    std::printf("%s]\n", rows.empty() ? "" : "\n");
+}
+
+void PrintTable(const std::vector<DeviceRow>& rows) {
+    int modelWidth = 5;
+    for (const DeviceRow& row : rows)
+        modelWidth = std::max(modelWidth, static_cast<int>(std::strlen(row.model)));
+    std::printf("%-17s  %-15s  %-*s  %s\n", "MAC", "IP Address", modelWidth, "Model", "HTTP Port");
+    for (const DeviceRow& row : rows)
+        std::printf("%-17s  %-15s  %-*s  %u\n", row.mac, row.record->ipText, modelWidth, row.model,
+                    row.record->httpPort);
+}
+
+// Merges what the search delivers until the deadline, then what was still queued when it stopped.
+void CollectReplies(CSearchController& controller, CSearchResultQueue& queue, CDeviceTable& table,
+                    double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (std::unique_ptr<DeviceRecord> record = queue.Take(std::max(wait, std::chrono::milliseconds(1))))
+            table.Merge(*record);
+    }
+    controller.StopSearch();
+    while (std::unique_ptr<DeviceRecord> record = queue.Take(std::chrono::milliseconds(0)))
+        table.Merge(*record);
+}
+
+} // namespace
+
+int RunDiscoverCommand(int argc, char** argv) {
+    DiscoverOptions options;
+    bool done = false;
+    if (int status = ParseOptions(argc, argv, &options, &done); status != 0 || done)
+        return status;
+
+    CSearchResultQueue queue;
+    CDeviceTable table;
+    table.AddBrandTag(brand::kBrandTag);
+    table.SetShowEveryDevice(options.all);
+
+    CSearchController controller;
+    int32_t result = controller.CreateSearch(&queue);
+    if (result != 0) {
+        char reason[256];
+        DRMDiagnosis_CreateFailure(controller.LocalPort(), reason, sizeof reason);
+        std::fprintf(stderr, "setrova-cli discover: cannot create the discovery module (%s, code %d): %s\n",
+                     DRMResult_Text(result), result, reason);
+        return 1;
+    }
+    result = controller.StartSearch(options.mac.empty() ? nullptr : options.mac.c_str());
+    if (result != 0) {
+        std::fprintf(stderr, "setrova-cli discover: cannot start the search: %s (code %d)\n",
+                     DRMResult_Text(result), result);
+        return 1;
+    }
+    CollectReplies(controller, queue, table, options.seconds);
+
+    std::vector<DeviceRecord> devices = table.Entries();
+    std::vector<DeviceRow> rows = MakeRows(devices);
+    if (options.json)
+        PrintJson(rows);
+    else
+        PrintTable(rows);
+    return 0;
+}

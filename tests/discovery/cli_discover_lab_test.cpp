@@ -1,0 +1,130 @@
+// setrova-cli discover against a known set of simulated devices: the merged device list as a table and as
+// JSON, and the messages for bad arguments.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/brand.h"
+#include "tests/discovery/lab_support.h"
+
+using labsupport::Lab;
+using labsupport::StartSimulator;
+
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string output;
+};
+
+// Runs the CLI in this (the lab's pc) namespace with a shell redirect of the caller's choice.
+CommandResult RunCli(const std::string& arguments, const std::string& redirect) {
+    const std::string command = std::string(SETROVA_CLI_PATH) + " discover " + arguments + " " + redirect;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, ""};
+    std::string output;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// The lines of the output with the first `fixed` in place and the rest sorted: rows follow the order in
+// which replies arrived, which two LANs do not fix.
+std::vector<std::string> Lines(const std::string& text, size_t fixed) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == ',')
+            line.pop_back(); // JSON separators depend on the order too
+        lines.push_back(line);
+    }
+    std::sort(lines.begin() + std::min(fixed, lines.size()), lines.end());
+    return lines;
+}
+
+class CliDiscover : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const brand::LegacyModelRule& rule = brand::kLegacyModelRules[0];
+        legacyName = std::string(rule.matched) + "-XA-" + brand::kBrandTag;
+        correctedModel = rule.replacementIfNinthIsA;
+        tag = brand::kBrandTag;
+    }
+    void SetUp() override {
+        // One device seen link-local on LAN 1 and routable on LAN 2, a legacy name, a device of another
+        // brand with text that JSON must escape, and one without an address.
+        lan1 = StartSimulator(Lab().nsDev1, {"mac=00AA00000601 ip=169.254.9.9 name=" + tag + "-SAME model=QM-7",
+                                             "mac=00AA00000602 ip=10.61.6.2 name=" + legacyName,
+                                             "mac=00AA00000603 ip=10.61.6.3 http=8080 name=OTHER\"q\\\xE9",
+                                             "mac=00AA00000604 ip=0.0.0.0 name=" + tag + "-NOADDR"});
+        lan2 = StartSimulator(Lab().nsDev2, {"mac=00AA00000601 ip=10.62.6.1 name=" + tag + "-SAME model=QM-7"});
+        ASSERT_TRUE(lan1 && lan2);
+    }
+    static std::string legacyName, correctedModel, tag;
+    std::unique_ptr<lab::DiscoverySimulator> lan1, lan2;
+};
+std::string CliDiscover::legacyName, CliDiscover::correctedModel, CliDiscover::tag;
+
+TEST_F(CliDiscover, TableListsTheBrandsDevicesOncePerMac) {
+    CommandResult result = RunCli("--seconds 1", "2>/dev/null");
+    ASSERT_EQ(result.status, 0);
+    std::vector<std::string> expected = {
+        "MAC                IP Address       Model   HTTP Port",
+        "00-AA-00-00-06-01  10.62.6.1        QM-7    80",
+        "00-AA-00-00-06-02  10.61.6.2        " + correctedModel + "  80",
+    };
+    EXPECT_EQ(Lines(result.output, 1), expected) << result.output;
+}
+
+TEST_F(CliDiscover, JsonWithEveryDeviceEscapesDeviceText) {
+    CommandResult result = RunCli("--seconds 1 --all --json", "2>/dev/null");
+    ASSERT_EQ(result.status, 0);
+    const std::string corrected = correctedModel + legacyName.substr(6);
+    std::vector<std::string> expected = {
+        "[",
+        "  {\"mac\": \"00-AA-00-00-06-01\", \"ip\": \"10.62.6.1\", \"model\": \"QM-7\", \"name\": \"" + tag +
+            "-SAME\", \"http_port\": 80}",
+        "  {\"mac\": \"00-AA-00-00-06-02\", \"ip\": \"10.61.6.2\", \"model\": \"" + correctedModel +
+            "\", \"name\": \"" + corrected + "\", \"http_port\": 80}",
+        "  {\"mac\": \"00-AA-00-00-06-03\", \"ip\": \"10.61.6.3\", \"model\": \"OTHER\\\"q\\\\\\u00e9\", "
+        "\"name\": \"OTHER\\\"q\\\\\\u00e9\", \"http_port\": 8080}",
+        "]",
+    };
+    EXPECT_EQ(Lines(result.output, 1), expected) << result.output; // "]" sorts after the objects
+}
+
+TEST_F(CliDiscover, MacSearchListsOnlyThatDevice) {
+    CommandResult result = RunCli("--seconds 1 --json --mac 00-aa-00-00-06-02", "2>/dev/null");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("00-AA-00-00-06-02"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("00-AA-00-00-06-01"), std::string::npos) << result.output;
+    EXPECT_EQ(lan1->Requests().back().macFilter, "00AA00000602");
+}
+
+TEST_F(CliDiscover, BadArgumentsAreRefusedWithAReason) {
+    struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--seconds 0", "--seconds needs"},       {"--seconds abc", "--seconds needs"},
+        {"--seconds", "--seconds needs"},         {"--mac 00AA0000060", "--mac needs"},
+        {"--mac 00:AA-00:00:06:02", "--mac needs"}, {"--mac 00AA0000060G", "--mac needs"},
+        {"--colour", "unknown option"},
+    };
+    for (const auto& c : cases) {
+        CommandResult result = RunCli(c.arguments, "2>&1 >/dev/null");
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+    }
+}
+
+} // namespace
