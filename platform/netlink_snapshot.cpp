@@ -50,7 +50,8 @@ uint32_t MaskFromPrefixLength(int prefixLength) {
 bool ReadIPv4Address(nl_object* entry, IPv4AddressFacts* out) {
     auto* address = reinterpret_cast<rtnl_addr*>(entry);
     // The local address is the PC's own one; on a point-to-point link the plain address is the peer's.
-    if (rtnl_addr_get_family(address) != AF_INET || !IPv4FromNetlink(rtnl_addr_get_local(address), &out->address))
+    if (rtnl_addr_get_family(address) != AF_INET ||
+        !IPv4FromNetlink(rtnl_addr_get_local(address), &out->address))
         return false;
     out->interfaceIndex = static_cast<uint32_t>(rtnl_addr_get_ifindex(address));
     out->mask = MaskFromPrefixLength(rtnl_addr_get_prefixlen(address));

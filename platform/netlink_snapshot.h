@@ -14,7 +14,7 @@ namespace platform {
 
 // The caches are filled by Read; all of them or none. Freed with the object.
 class NetlinkSnapshot {
-public:
+  public:
     NetlinkSnapshot() = default;
     ~NetlinkSnapshot();
     NetlinkSnapshot(const NetlinkSnapshot&) = delete;
@@ -27,7 +27,7 @@ public:
     nl_cache* addresses() const { return addresses_; }
     nl_cache* routes() const { return routes_; }
 
-private:
+  private:
     nl_sock* socket_ = nullptr;
     nl_cache* links_ = nullptr;
     nl_cache* addresses_ = nullptr;

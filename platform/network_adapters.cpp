@@ -34,7 +34,8 @@ void FillFromLink(rtnl_link* link, PlatformAdapter* adapter) {
 bool FillAddresses(nl_cache* addresses, PlatformAdapter* adapter) {
     uint32_t count = 0;
     platform::IPv4AddressFacts facts{};
-    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr; entry = nl_cache_get_next(entry)) {
+    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr;
+         entry = nl_cache_get_next(entry)) {
         if (platform::ReadIPv4Address(entry, &facts) && facts.interfaceIndex == adapter->interfaceIndex)
             ++count;
     }
@@ -43,7 +44,8 @@ bool FillAddresses(nl_cache* addresses, PlatformAdapter* adapter) {
     adapter->addresses = static_cast<PlatformIPv4Address*>(std::calloc(count, sizeof(PlatformIPv4Address)));
     if (adapter->addresses == nullptr)
         return false;
-    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr; entry = nl_cache_get_next(entry)) {
+    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr;
+         entry = nl_cache_get_next(entry)) {
         if (!platform::ReadIPv4Address(entry, &facts) || facts.interfaceIndex != adapter->interfaceIndex)
             continue;
         PlatformIPv4Address& row = adapter->addresses[adapter->addressCount++];

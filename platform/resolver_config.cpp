@@ -9,7 +9,8 @@
 
 #include "devctl/porting/os_result.h"
 
-int32_t Platform_GetDnsServers(const char* path, uint32_t* outServers, uint32_t capacity, uint32_t* outCount) {
+int32_t Platform_GetDnsServers(const char* path, uint32_t* outServers, uint32_t capacity,
+                               uint32_t* outCount) {
     if (outCount == nullptr || (outServers == nullptr && capacity != 0))
         return OS_E_BAD_ARGUMENT;
     *outCount = 0;
@@ -18,8 +19,8 @@ int32_t Platform_GetDnsServers(const char* path, uint32_t* outServers, uint32_t 
         return OS_FAIL;
     std::string line;
     while (*outCount < capacity && std::getline(file, line)) {
-        // As the C library reads the file: the keyword starts the line, its first word after it is the server,
-        // and anything else on the line, a comment included, is ignored.
+        // As the C library reads the file: the keyword starts the line, its first word after it is the
+        // server, and anything else on the line, a comment included, is ignored.
         std::istringstream words(line);
         std::string keyword;
         std::string server;

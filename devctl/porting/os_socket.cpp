@@ -123,7 +123,8 @@ int32_t OSSocket_Close(OSSocketHandle* socketHandle) {
     return OS_OK;
 }
 
-int32_t OSSocket_Connect(OSSocketHandle socketHandle, const struct sockaddr* address, socklen_t addressLength) {
+int32_t OSSocket_Connect(OSSocketHandle socketHandle, const struct sockaddr* address,
+                         socklen_t addressLength) {
     if (connect(socketHandle, address, addressLength) == 0 || errno == EINPROGRESS || errno == EINTR)
         return OS_OK;
     return OS_E_CONNECT;
@@ -145,12 +146,14 @@ int32_t OSSocket_BindListen(OSSocketHandle socketHandle, uint16_t port, int back
         address->sin_addr.s_addr = htonl(port == 0 ? INADDR_LOOPBACK : INADDR_ANY);
         length = sizeof *address;
     }
-    if (bind(socketHandle, reinterpret_cast<sockaddr*>(&local), length) != 0 || listen(socketHandle, backlog) != 0)
+    if (bind(socketHandle, reinterpret_cast<sockaddr*>(&local), length) != 0 ||
+        listen(socketHandle, backlog) != 0)
         return OS_E_BIND_LISTEN;
     return OS_OK;
 }
 
-int32_t OSSocket_Accept(OSSocketHandle socketHandle, OSSocketHandle* outSocket, struct sockaddr_storage* outAddress) {
+int32_t OSSocket_Accept(OSSocketHandle socketHandle, OSSocketHandle* outSocket,
+                        struct sockaddr_storage* outAddress) {
     if (outSocket == nullptr)
         return OS_E_BAD_ARGUMENT;
     *outSocket = OS_INVALID_SOCKET;
@@ -215,7 +218,8 @@ int32_t OSSocket_RecvFrom(OSSocketHandle socketHandle, OSSocketHandle* outConnec
     socklen_t senderLength = sizeof sender;
     ssize_t received;
     do {
-        received = recvfrom(socketHandle, buffer, *inOutSize, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+        received = recvfrom(socketHandle, buffer, *inOutSize, 0, reinterpret_cast<sockaddr*>(&sender),
+                            &senderLength);
     } while (received < 0 && errno == EINTR);
     if (received < 0) {
         *inOutSize = 0;

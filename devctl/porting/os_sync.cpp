@@ -29,16 +29,14 @@ struct OSEvent {
 namespace {
 
 // Creates into *out; the one place that turns a failed allocation into the porting layer's code.
-template <typename Object>
-int32_t CreateInto(Object** out) {
+template <typename Object> int32_t CreateInto(Object** out) {
     if (out == nullptr)
         return OS_E_BAD_ARGUMENT;
     *out = new (std::nothrow) Object();
     return *out != nullptr ? OS_OK : OS_E_OUT_OF_MEMORY;
 }
 
-template <typename Object>
-int32_t DestroyAndClear(Object** object) {
+template <typename Object> int32_t DestroyAndClear(Object** object) {
     if (object == nullptr)
         return OS_E_BAD_ARGUMENT;
     delete *object;

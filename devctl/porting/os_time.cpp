@@ -50,10 +50,12 @@ int64_t LocalClockOffset() {
         uint64_t monotonic = MonotonicMilliseconds();
         tm local{};
         localtime_r(&wall.tv_sec, &local);
-        OSLocalTime localTime{static_cast<uint32_t>(local.tm_year + 1900), static_cast<uint32_t>(local.tm_mon + 1),
-                              static_cast<uint32_t>(local.tm_mday),        static_cast<uint32_t>(local.tm_hour),
-                              static_cast<uint32_t>(local.tm_min),         static_cast<uint32_t>(local.tm_sec)};
-        int64_t localMilliseconds = static_cast<int64_t>(OSTime_MakeTime(&localTime)) * 1000 + wall.tv_nsec / 1000000;
+        OSLocalTime localTime{
+            static_cast<uint32_t>(local.tm_year + 1900), static_cast<uint32_t>(local.tm_mon + 1),
+            static_cast<uint32_t>(local.tm_mday),        static_cast<uint32_t>(local.tm_hour),
+            static_cast<uint32_t>(local.tm_min),         static_cast<uint32_t>(local.tm_sec)};
+        int64_t localMilliseconds =
+            static_cast<int64_t>(OSTime_MakeTime(&localTime)) * 1000 + wall.tv_nsec / 1000000;
         offset = localMilliseconds - static_cast<int64_t>(monotonic);
     });
     return offset;
@@ -92,13 +94,14 @@ uint32_t OSTime_MakeTime(const OSLocalTime* localTime) {
     uint32_t year = std::clamp(localTime->year, kFirstYear, kLastYear);
     // The month indexes a table; one out of range is taken as the nearest real month.
     uint32_t month = std::clamp<uint32_t>(localTime->month, 1, 12);
-    uint32_t days = kDaysBeforeYear[year - kFirstYear] + kDaysBeforeMonth[month - 1][IsLeapYear(year) ? 1 : 0] +
-                    localTime->day - 1;
+    uint32_t days = kDaysBeforeYear[year - kFirstYear] +
+                    kDaysBeforeMonth[month - 1][IsLeapYear(year) ? 1 : 0] + localTime->day - 1;
     return ((days * 1440 + localTime->hour * 60 + localTime->minute) * 60) + localTime->second;
 }
 
 int32_t OSSleep(uint32_t milliseconds) {
-    return SleepFor(timespec{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000});
+    return SleepFor(
+        timespec{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000});
 }
 
 int32_t OSSleepSec(uint32_t seconds) {

@@ -43,7 +43,7 @@ uint32_t Address(const char* text) {
 //   st1 (veth peer)        10.9.0.5/16 leased (valid_lft), 10.9.0.6/16 permanent; default via 10.9.0.1
 //   sb0 (bridge)           no address, no route
 class NetworkAdapters : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const std::vector<std::vector<std::string>> commands = {
             {"link", "add", "st0", "type", "veth", "peer", "name", "st1"},
@@ -132,7 +132,10 @@ struct AdapterCase {
 TEST_F(NetworkAdapters, AddressesLeasesAndFirstMainTableGateway) {
     const AdapterCase cases[] = {
         {"lo", {{"127.0.0.1", "255.0.0.0", 1}}, 0, nullptr},
-        {"st0", {{"192.168.50.10", "255.255.255.0", 1}, {"192.168.50.11", "255.255.255.0", 1}}, 0, "192.168.50.1"},
+        {"st0",
+         {{"192.168.50.10", "255.255.255.0", 1}, {"192.168.50.11", "255.255.255.0", 1}},
+         0,
+         "192.168.50.1"},
         {"st1", {{"10.9.0.5", "255.255.0.0", 0}, {"10.9.0.6", "255.255.0.0", 1}}, 1, "10.9.0.1"},
         {"sb0", {}, 0, nullptr},
     };

@@ -13,7 +13,7 @@
 namespace {
 
 class ResolverConfig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/setrova-resolv-XXXXXX";
         int fd = mkstemp(pattern);

@@ -12,7 +12,7 @@
 namespace {
 
 class RuntimePaths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/setrova-paths-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));

@@ -20,10 +20,22 @@ TEST(OSMemory, AllocZeroFillsAndFreeClearsThePointer) {
 }
 
 TEST(OSResult, EveryCodeHasItsOwnText) {
-    const int32_t codes[] = {OS_OK,           OS_FAIL,          OS_E_WRONG_HANDLE,    OS_E_OUT_OF_MEMORY,
-                             OS_E_BAD_ARGUMENT, OS_E_UNSUPPORTED_VERSION, OS_SOCKET_WOULD_BLOCK, OS_E_TIMEOUT,
-                             OS_E_SOCKET_INVALID, OS_E_PEER_CLOSED, OS_E_SEND_RECV,      OS_E_SOCKET_CREATE,
-                             OS_E_CONNECT,    OS_E_ACCEPT_RECVFROM, OS_E_SENDTO,       OS_E_BIND_LISTEN};
+    const int32_t codes[] = {OS_OK,
+                             OS_FAIL,
+                             OS_E_WRONG_HANDLE,
+                             OS_E_OUT_OF_MEMORY,
+                             OS_E_BAD_ARGUMENT,
+                             OS_E_UNSUPPORTED_VERSION,
+                             OS_SOCKET_WOULD_BLOCK,
+                             OS_E_TIMEOUT,
+                             OS_E_SOCKET_INVALID,
+                             OS_E_PEER_CLOSED,
+                             OS_E_SEND_RECV,
+                             OS_E_SOCKET_CREATE,
+                             OS_E_CONNECT,
+                             OS_E_ACCEPT_RECVFROM,
+                             OS_E_SENDTO,
+                             OS_E_BIND_LISTEN};
     const std::string unknown = OSResult_Text(0x12345);
     std::set<std::string> texts;
     for (int32_t code : codes) {

@@ -15,7 +15,7 @@ namespace {
 // Each test gets its own runtime directory, so lock files neither collide with a running program nor pile
 // up, and a number of its own.
 class OSMutexTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/setrova-mutex-test-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));

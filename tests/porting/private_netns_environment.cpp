@@ -9,7 +9,7 @@
 namespace {
 
 class PrivateNetworkNamespace : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(lab::EnterPrivateNetworkNamespace(&error))

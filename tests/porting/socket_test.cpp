@@ -29,17 +29,17 @@ TEST_P(OSSocketIsAddressText, DottedQuadsAndIPv6TextsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OSSocketIsAddressText,
     ::testing::Values(AddressTextCase{"127.0.0.1", 1}, AddressTextCase{"255.255.255.255", 1},
-                      AddressTextCase{"192.168.1.256", 0},         // a part of 256 goes to the resolver
-                      AddressTextCase{"1.2.3.4.5", 0},             // five parts
-                      AddressTextCase{"1.2.3", 0},                 // three parts, too short as well
-                      AddressTextCase{"10..2.3", 0},               // an empty part
-                      AddressTextCase{"cam1.example.com", 0},      // a host name of several labels
-                      AddressTextCase{"a.b.c.d.e", 0},             //
-                      AddressTextCase{"fe80::1", 1},               // 7 characters
-                      AddressTextCase{"::1", 0},                   // below 7 characters
-                      AddressTextCase{"2001:0db8:0000:0000:0000:ff00:0042:8329", 1}, // 39 characters
+                      AddressTextCase{"192.168.1.256", 0},    // a part of 256 goes to the resolver
+                      AddressTextCase{"1.2.3.4.5", 0},        // five parts
+                      AddressTextCase{"1.2.3", 0},            // three parts, too short as well
+                      AddressTextCase{"10..2.3", 0},          // an empty part
+                      AddressTextCase{"cam1.example.com", 0}, // a host name of several labels
+                      AddressTextCase{"a.b.c.d.e", 0},        //
+                      AddressTextCase{"fe80::1", 1},          // 7 characters
+                      AddressTextCase{"::1", 0},              // below 7 characters
+                      AddressTextCase{"2001:0db8:0000:0000:0000:ff00:0042:8329", 1},  // 39 characters
                       AddressTextCase{"2001:0db8:0000:0000:0000:ff00:0042:83291", 0}, // 40 characters
-                      AddressTextCase{"::ffff:1.2.3.4", 0},        // a "." makes it an IPv4 text
+                      AddressTextCase{"::ffff:1.2.3.4", 0}, // a "." makes it an IPv4 text
                       AddressTextCase{"localhost", 0}, AddressTextCase{"", 0}));
 
 TEST(OSSocketAddressText, MissingTextIsNoAddress) {
@@ -181,7 +181,7 @@ TEST(OSSocketTcp, RefusedConnectAndTakenPortFail) {
 
 // A UDP server on 127.0.0.1 that can hand each sender a socket of its own.
 class OSSocketRecvFrom : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(OS_OK, OSSocket_Create(&server_, 1, 1, 1, 0, 0));
         sockaddr_in any = Loopback(0);
@@ -196,8 +196,9 @@ protected:
         OSSocket_Close(&server_);
     }
     void SendToServer(const std::string& data) {
-        ASSERT_EQ(OS_OK, OSSocket_SendTo(client_, reinterpret_cast<sockaddr*>(&serverAddress_), sizeof serverAddress_,
-                                         data.data(), static_cast<uint32_t>(data.size())));
+        ASSERT_EQ(OS_OK,
+                  OSSocket_SendTo(client_, reinterpret_cast<sockaddr*>(&serverAddress_),
+                                  sizeof serverAddress_, data.data(), static_cast<uint32_t>(data.size())));
     }
     // Loopback delivers at once, but give the kernel a moment in a bounded loop rather than assume it.
     int32_t Receive(OSSocketHandle* connected, std::string* data) {
@@ -245,7 +246,8 @@ TEST_F(OSSocketRecvFrom, ConnectedSocketAnswersFromTheServersAddressAndTakesTheS
     char buffer[16];
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
-    ssize_t got = recvfrom(client_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    ssize_t got =
+        recvfrom(client_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     ASSERT_EQ(5, got);
     EXPECT_EQ(serverAddress_.sin_port, from.sin_port);
 

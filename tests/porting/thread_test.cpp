@@ -24,22 +24,18 @@ TEST_P(OSThreadMapPriority, StepsOfEightOnTheScale) {
 }
 
 // The edges of every class, and the service thread's 120 and 124.
-INSTANTIATE_TEST_SUITE_P(Table, OSThreadMapPriority,
-                         ::testing::Values(PriorityCase{0, OS_PRIORITY_IDLE}, PriorityCase{51, OS_PRIORITY_IDLE},
-                                           PriorityCase{52, OS_PRIORITY_LOWEST},
-                                           PriorityCase{107, OS_PRIORITY_LOWEST},
-                                           PriorityCase{108, OS_PRIORITY_BELOW_NORMAL},
-                                           PriorityCase{115, OS_PRIORITY_BELOW_NORMAL},
-                                           PriorityCase{116, OS_PRIORITY_NORMAL},
-                                           PriorityCase{120, OS_PRIORITY_NORMAL},
-                                           PriorityCase{123, OS_PRIORITY_NORMAL},
-                                           PriorityCase{124, OS_PRIORITY_ABOVE_NORMAL},
-                                           PriorityCase{131, OS_PRIORITY_ABOVE_NORMAL},
-                                           PriorityCase{132, OS_PRIORITY_HIGHEST},
-                                           PriorityCase{187, OS_PRIORITY_HIGHEST},
-                                           PriorityCase{188, OS_PRIORITY_TIME_CRITICAL},
-                                           PriorityCase{255, OS_PRIORITY_TIME_CRITICAL},
-                                           PriorityCase{100000, OS_PRIORITY_TIME_CRITICAL}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, OSThreadMapPriority,
+    ::testing::Values(PriorityCase{0, OS_PRIORITY_IDLE}, PriorityCase{51, OS_PRIORITY_IDLE},
+                      PriorityCase{52, OS_PRIORITY_LOWEST}, PriorityCase{107, OS_PRIORITY_LOWEST},
+                      PriorityCase{108, OS_PRIORITY_BELOW_NORMAL},
+                      PriorityCase{115, OS_PRIORITY_BELOW_NORMAL}, PriorityCase{116, OS_PRIORITY_NORMAL},
+                      PriorityCase{120, OS_PRIORITY_NORMAL}, PriorityCase{123, OS_PRIORITY_NORMAL},
+                      PriorityCase{124, OS_PRIORITY_ABOVE_NORMAL},
+                      PriorityCase{131, OS_PRIORITY_ABOVE_NORMAL}, PriorityCase{132, OS_PRIORITY_HIGHEST},
+                      PriorityCase{187, OS_PRIORITY_HIGHEST}, PriorityCase{188, OS_PRIORITY_TIME_CRITICAL},
+                      PriorityCase{255, OS_PRIORITY_TIME_CRITICAL},
+                      PriorityCase{100000, OS_PRIORITY_TIME_CRITICAL}));
 
 // A thread body that records what it saw and then waits for its owner's stop request.
 struct Probe {
@@ -62,7 +58,7 @@ uint32_t ProbeEntry(void* argument) {
 }
 
 class OSThreadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(OS_OK, OSSemaphore_Initial(&probe_.stopRequest, 0, 16)); }
     void TearDown() override {
         OSThread_Release(&thread_);
@@ -114,8 +110,9 @@ TEST_P(OSThreadNice, EntryRunsWithItsPriorityAlreadyApplied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OSThreadNice,
-                         ::testing::Values(NiceCase{0, 19}, NiceCase{60, 10}, NiceCase{112, 5}, NiceCase{120, 0},
-                                           NiceCase{124, -5}, NiceCase{140, -10}, NiceCase{255, -15}));
+                         ::testing::Values(NiceCase{0, 19}, NiceCase{60, 10}, NiceCase{112, 5},
+                                           NiceCase{120, 0}, NiceCase{124, -5}, NiceCase{140, -10},
+                                           NiceCase{255, -15}));
 
 TEST_F(OSThreadTest, SetPriorityReachesARunningThread) {
     Create(120);

@@ -9,7 +9,8 @@
 
 namespace {
 
-uint32_t Reference(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second) {
+uint32_t Reference(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+                   uint32_t second) {
     tm date{};
     date.tm_year = static_cast<int>(year) - 1900;
     date.tm_mon = static_cast<int>(month) - 1;
