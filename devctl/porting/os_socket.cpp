@@ -84,12 +84,17 @@ bool IsDottedQuad(const char* text) {
     }
 }
 
+// Hexadecimal digits and colons, with at least one colon: a text of hexadecimal digits alone ("deadbeef",
+// "cafe1234") is a host name that must go to the resolver, not an address.
 bool IsIPv6Text(const char* text) {
+    bool hasColon = false;
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
-        if (!std::isxdigit(static_cast<unsigned char>(*cursor)) && *cursor != ':')
+        if (*cursor == ':')
+            hasColon = true;
+        else if (!std::isxdigit(static_cast<unsigned char>(*cursor)))
             return false;
     }
-    return true;
+    return hasColon;
 }
 
 } // namespace

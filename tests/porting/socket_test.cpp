@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressTextCase{"2001:0db8:0000:0000:0000:ff00:0042:8329", 1},  // 39 characters
                       AddressTextCase{"2001:0db8:0000:0000:0000:ff00:0042:83291", 0}, // 40 characters
                       AddressTextCase{"::ffff:1.2.3.4", 0}, // a "." makes it an IPv4 text
+                      AddressTextCase{"deadbeef", 0},       // hexadecimal digits only: a host name
                       AddressTextCase{"localhost", 0}, AddressTextCase{"", 0}));
 
 TEST(OSSocketAddressText, MissingTextIsNoAddress) {
