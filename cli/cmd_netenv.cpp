@@ -18,13 +18,15 @@ constexpr const char* kUsage = "usage: setrova-cli netenv [--json]\n";
 constexpr uint32_t kMaxDnsServers = 16;
 
 const char* TypeName(uint32_t type) {
-    static const char* const kNames[] = {"unknown", "other", "Ethernet", "token ring", "FDDI", "PPP", "loopback", "SLIP"};
+    static const char* const kNames[] = {"unknown", "other", "Ethernet", "token ring",
+                                         "FDDI",    "PPP",   "loopback", "SLIP"};
     return type < sizeof kNames / sizeof kNames[0] ? kNames[type] : "unknown";
 }
 
 std::string HardwareText(const NetenvAdapter& adapter) {
-    const uint32_t shown = adapter.hardwareAddressLength < NETENV_HWADDR_COPIED ? adapter.hardwareAddressLength
-                                                                                 : NETENV_HWADDR_COPIED;
+    const uint32_t shown = adapter.hardwareAddressLength < NETENV_HWADDR_COPIED
+                               ? adapter.hardwareAddressLength
+                               : NETENV_HWADDR_COPIED;
     std::string text;
     for (uint32_t i = 0; i < shown; ++i) {
         char pair[4];
@@ -102,8 +104,8 @@ void PrintText(const NetenvAdapter* table, uint32_t count, const InternetCheck& 
     for (uint32_t i = 0; i < count; ++i) {
         const NetenvAdapter& adapter = table[i];
         const std::string hardware = HardwareText(adapter);
-        std::printf("  %u %s  type %s  hardware %s  DHCP %s  gateway %s\n", adapter.interfaceIndex, adapter.name,
-                    TypeName(adapter.type), hardware.empty() ? "-" : hardware.c_str(),
+        std::printf("  %u %s  type %s  hardware %s  DHCP %s  gateway %s\n", adapter.interfaceIndex,
+                    adapter.name, TypeName(adapter.type), hardware.empty() ? "-" : hardware.c_str(),
                     adapter.dhcpEnabled ? "yes" : "no", adapter.gateway ? adapter.gatewayText : "-");
         for (uint32_t j = 0; j < adapter.addressCount; ++j) {
             const NetenvAddressEntry& entry = adapter.addresses[j];
@@ -129,15 +131,18 @@ void PrintJson(const NetenvAdapter* table, uint32_t count, const InternetCheck& 
     std::printf("{\"adapters\":[");
     for (uint32_t i = 0; i < count; ++i) {
         const NetenvAdapter& adapter = table[i];
-        std::printf("%s{\"index\":%u,\"name\":%s,\"type\":%s,\"hardwareAddress\":%s,\"dhcp\":%s,\"gateway\":%s,"
-                    "\"addresses\":[",
-                    i ? "," : "", adapter.interfaceIndex, JsonString(adapter.name).c_str(),
-                    JsonString(TypeName(adapter.type)).c_str(), JsonString(HardwareText(adapter)).c_str(),
-                    JsonBool(adapter.dhcpEnabled), adapter.gateway ? JsonString(adapter.gatewayText).c_str() : "null");
+        std::printf(
+            "%s{\"index\":%u,\"name\":%s,\"type\":%s,\"hardwareAddress\":%s,\"dhcp\":%s,\"gateway\":%s,"
+            "\"addresses\":[",
+            i ? "," : "", adapter.interfaceIndex, JsonString(adapter.name).c_str(),
+            JsonString(TypeName(adapter.type)).c_str(), JsonString(HardwareText(adapter)).c_str(),
+            JsonBool(adapter.dhcpEnabled),
+            adapter.gateway ? JsonString(adapter.gatewayText).c_str() : "null");
         for (uint32_t j = 0; j < adapter.addressCount; ++j) {
             const NetenvAddressEntry& entry = adapter.addresses[j];
             std::printf("%s{\"address\":\"%s\",\"mask\":\"%s\",\"linkLocal\":%s,\"public\":%s}", j ? "," : "",
-                        entry.addressText, entry.maskText, JsonBool(entry.linkLocal), JsonBool(entry.isPublic));
+                        entry.addressText, entry.maskText, JsonBool(entry.linkLocal),
+                        JsonBool(entry.isPublic));
         }
         std::printf("]}");
     }

@@ -19,7 +19,8 @@ bool QualifiesAsPublic(const NetenvAdapter& adapter, const NetenvAddressEntry& e
 }
 
 template <typename Predicate>
-int32_t FindFirstAdapter(const NetenvAdapter* table, uint32_t* outFound, int32_t* outAdapter, Predicate matches) {
+int32_t FindFirstAdapter(const NetenvAdapter* table, uint32_t* outFound, int32_t* outAdapter,
+                         Predicate matches) {
     const int32_t result = StartQuery(table, outFound, outAdapter);
     if (result != NETENV_OK)
         return result;
@@ -35,8 +36,8 @@ int32_t FindFirstAdapter(const NetenvAdapter* table, uint32_t* outFound, int32_t
 
 } // namespace
 
-extern "C" int32_t NetenvDetector_HasPublicIP(const NetenvAdapter* table, uint32_t* outFound, int32_t* outAdapter,
-                                              int32_t* outAddress) {
+extern "C" int32_t NetenvDetector_HasPublicIP(const NetenvAdapter* table, uint32_t* outFound,
+                                              int32_t* outAdapter, int32_t* outAddress) {
     if (!outAddress)
         return NETENV_E_NO_OUTPUT;
     const int32_t result = StartQuery(table, outFound, outAdapter);
@@ -57,12 +58,14 @@ extern "C" int32_t NetenvDetector_HasPublicIP(const NetenvAdapter* table, uint32
     return NETENV_OK;
 }
 
-extern "C" int32_t NetenvDetector_EnablePPPoE(const NetenvAdapter* table, uint32_t* outFound, int32_t* outAdapter) {
+extern "C" int32_t NetenvDetector_EnablePPPoE(const NetenvAdapter* table, uint32_t* outFound,
+                                              int32_t* outAdapter) {
     return FindFirstAdapter(table, outFound, outAdapter,
                             [](const NetenvAdapter& adapter) { return adapter.type == NETENV_TYPE_PPP; });
 }
 
-extern "C" int32_t NetenvDetector_EnableDHCP(const NetenvAdapter* table, uint32_t* outFound, int32_t* outAdapter) {
+extern "C" int32_t NetenvDetector_EnableDHCP(const NetenvAdapter* table, uint32_t* outFound,
+                                             int32_t* outAdapter) {
     return FindFirstAdapter(table, outFound, outAdapter,
                             [](const NetenvAdapter& adapter) { return adapter.dhcpEnabled != 0; });
 }

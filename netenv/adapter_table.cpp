@@ -12,14 +12,22 @@ namespace {
 
 uint32_t TableType(uint32_t systemType) {
     switch (systemType) {
-    case PLATFORM_IFTYPE_OTHER: return NETENV_TYPE_OTHER;
-    case PLATFORM_IFTYPE_ETHERNET: return NETENV_TYPE_ETHERNET;
-    case PLATFORM_IFTYPE_TOKEN_RING: return NETENV_TYPE_TOKEN_RING;
-    case PLATFORM_IFTYPE_FDDI: return NETENV_TYPE_FDDI;
-    case PLATFORM_IFTYPE_PPP: return NETENV_TYPE_PPP;
-    case PLATFORM_IFTYPE_LOOPBACK: return NETENV_TYPE_LOOPBACK;
-    case PLATFORM_IFTYPE_SLIP: return NETENV_TYPE_SLIP;
-    default: return NETENV_TYPE_UNKNOWN;
+    case PLATFORM_IFTYPE_OTHER:
+        return NETENV_TYPE_OTHER;
+    case PLATFORM_IFTYPE_ETHERNET:
+        return NETENV_TYPE_ETHERNET;
+    case PLATFORM_IFTYPE_TOKEN_RING:
+        return NETENV_TYPE_TOKEN_RING;
+    case PLATFORM_IFTYPE_FDDI:
+        return NETENV_TYPE_FDDI;
+    case PLATFORM_IFTYPE_PPP:
+        return NETENV_TYPE_PPP;
+    case PLATFORM_IFTYPE_LOOPBACK:
+        return NETENV_TYPE_LOOPBACK;
+    case PLATFORM_IFTYPE_SLIP:
+        return NETENV_TYPE_SLIP;
+    default:
+        return NETENV_TYPE_UNKNOWN;
     }
 }
 
@@ -55,8 +63,9 @@ int32_t FillRecord(const PlatformAdapter& adapter, uint32_t count, NetenvAdapter
     record->interfaceIndex = adapter.interfaceIndex;
     std::strncpy(record->name, adapter.name, sizeof record->name - 1);
     record->type = TableType(adapter.type);
-    const uint32_t copied =
-        adapter.hardwareAddressLength < NETENV_HWADDR_COPIED ? adapter.hardwareAddressLength : NETENV_HWADDR_COPIED;
+    const uint32_t copied = adapter.hardwareAddressLength < NETENV_HWADDR_COPIED
+                                ? adapter.hardwareAddressLength
+                                : NETENV_HWADDR_COPIED;
     std::memcpy(record->hardwareAddress, adapter.hardwareAddress, copied);
     record->hardwareAddressLength = static_cast<uint8_t>(adapter.hardwareAddressLength);
     record->dhcpEnabled = adapter.dhcpEnabled ? 1 : 0;
@@ -82,7 +91,8 @@ int32_t FillRecord(const PlatformAdapter& adapter, uint32_t count, NetenvAdapter
 
 } // namespace
 
-extern "C" int32_t NetenvAdapterTable_Build(const PlatformAdapter* adapters, uint32_t count, NetenvAdapter** outTable) {
+extern "C" int32_t NetenvAdapterTable_Build(const PlatformAdapter* adapters, uint32_t count,
+                                            NetenvAdapter** outTable) {
     NetenvAdapter* table = static_cast<NetenvAdapter*>(std::calloc(count, sizeof(NetenvAdapter)));
     if (!table)
         return NETENV_E_OUT_OF_MEMORY;

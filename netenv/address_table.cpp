@@ -64,9 +64,9 @@ extern "C" int32_t NetenvDetector_GetAnIPAddrIdx(uint32_t* outIndex) {
     return result;
 }
 
-extern "C" int32_t NetenvAddressTable_CollectInterfaceIndexes(const PlatformAddressRow* rows, uint32_t rowCount,
-                                                              uint32_t* outList, uint32_t capacity,
-                                                              int32_t* outLastPosition) {
+extern "C" int32_t NetenvAddressTable_CollectInterfaceIndexes(const PlatformAddressRow* rows,
+                                                              uint32_t rowCount, uint32_t* outList,
+                                                              uint32_t capacity, int32_t* outLastPosition) {
     uint32_t written = 0;
     int32_t result = NETENV_OK;
     for (uint32_t i = 0; i < rowCount; ++i) {
@@ -89,8 +89,8 @@ extern "C" int32_t NetenvDetector_GetInterfaceIdxList(uint32_t* outList, uint32_
     NetenvInfoHolder holder{};
     int32_t result = NetenvDetector_GetIPAddrTable(&holder);
     if (result == NETENV_OK)
-        result = NetenvAddressTable_CollectInterfaceIndexes(holder.list.addressRows, holder.count, outList, capacity,
-                                                            outLastPosition);
+        result = NetenvAddressTable_CollectInterfaceIndexes(holder.list.addressRows, holder.count, outList,
+                                                            capacity, outLastPosition);
     NetenvDetector_aux_FreeAdapterInfo(&holder);
     return result;
 }

@@ -9,7 +9,7 @@ constexpr size_t kHeaderSize = 12;
 constexpr size_t kQuestionTail = 4;     // type, class
 constexpr size_t kRecordFixedPart = 10; // type, class, time to live, data length
 constexpr unsigned kMaxPointerHops = 16;
-constexpr size_t kMaxNameLength = 255;  // encoded, as RFC 1035 bounds it
+constexpr size_t kMaxNameLength = 255; // encoded, as RFC 1035 bounds it
 
 uint16_t ReadU16(const uint8_t* at) {
     return static_cast<uint16_t>((at[0] << 8) | at[1]);

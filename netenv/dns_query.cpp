@@ -36,8 +36,8 @@ bool BuildQuery(const char* hostName, uint16_t id, uint8_t* query, size_t* outLe
     const size_t nameLength = std::strlen(hostName);
     if (nameLength == 0 || nameLength > kMaxHostNameLength + 1)
         return false;
-    const uint8_t header[12] = {static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0x01, 0x00, 0, 1, 0, 0, 0, 0,
-                                0, 0};
+    const uint8_t header[12] = {
+        static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0x01, 0x00, 0, 1, 0, 0, 0, 0, 0, 0};
     std::memcpy(query, header, sizeof header);
     size_t at = sizeof header;
     const char* label = hostName;
@@ -69,8 +69,8 @@ bool WaitReadable(int socketHandle, uint32_t timeoutSeconds) {
 
 } // namespace
 
-extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* hostName, uint32_t timeoutSeconds,
-                                         uint32_t* outAddress) {
+extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* hostName,
+                                         uint32_t timeoutSeconds, uint32_t* outAddress) {
     if (!dnsServerText || !dnsServerText[0]) {
         std::printf("[NetUtility_DNSResolve] Need DNS server IP\r\n");
         return -1;
@@ -91,8 +91,8 @@ extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* 
     if (socketHandle < 0)
         return -1;
     int32_t result = -1;
-    if (sendto(socketHandle, query, queryLength, 0, reinterpret_cast<const sockaddr*>(&server), sizeof server) ==
-            static_cast<ssize_t>(queryLength) &&
+    if (sendto(socketHandle, query, queryLength, 0, reinterpret_cast<const sockaddr*>(&server),
+               sizeof server) == static_cast<ssize_t>(queryLength) &&
         WaitReadable(socketHandle, timeoutSeconds)) {
         uint8_t answer[kMaxAnswerSize];
         const ssize_t received = recvfrom(socketHandle, answer, sizeof answer, 0, nullptr, nullptr);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kRequestSize = 44;     // 8 header bytes, 4 tick bytes, 32 fill bytes
+constexpr size_t kRequestSize = 44; // 8 header bytes, 4 tick bytes, 32 fill bytes
 constexpr uint8_t kFillByte = 0x45;
 constexpr size_t kMaxReplySize = 1024;
 constexpr uint32_t kSocketTimeoutMs = 1000;
@@ -130,12 +130,14 @@ RoundOutcome ReceiveReply(const EchoSocket& echo, in_addr_t target) {
         }
         if (!IsOurReply(echo, packet, static_cast<size_t>(received)))
             continue;
-        return source.sin_addr.s_addr == target ? RoundOutcome::ReplyFromTarget : RoundOutcome::ReplyFromOther;
+        return source.sin_addr.s_addr == target ? RoundOutcome::ReplyFromTarget
+                                                : RoundOutcome::ReplyFromOther;
     }
 }
 
 // Sends one request; *outSent tells whether it left. A send that times out counts as silence.
-RoundOutcome SendRequest(const EchoSocket& echo, const sockaddr_in& target, uint16_t sequence, bool* outSent) {
+RoundOutcome SendRequest(const EchoSocket& echo, const sockaddr_in& target, uint16_t sequence,
+                         bool* outSent) {
     uint8_t request[kRequestSize];
     BuildRequest(echo.identifier, sequence, request);
     *outSent = sendto(echo.handle, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&target),

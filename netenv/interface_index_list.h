@@ -13,7 +13,8 @@ extern "C" {
  * *outLastPosition = count written - 1. 0, or -1 when more than `capacity` would be written (the list then
  * holds the first `capacity` indexes). */
 int32_t NetenvAddressTable_CollectInterfaceIndexes(const PlatformAddressRow* rows, uint32_t rowCount,
-                                                   uint32_t* outList, uint32_t capacity, int32_t* outLastPosition);
+                                                   uint32_t* outList, uint32_t capacity,
+                                                   int32_t* outLastPosition);
 
 #ifdef __cplusplus
 }

@@ -64,7 +64,8 @@ bool WaitForOneConnection(Attempt (&attempts)[kHostCount], uint32_t stepSeconds)
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (highest < 0 || left.count() <= 0)
             return false;
-        timeval timeout{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+        timeval timeout{static_cast<time_t>(left.count() / 1000000),
+                        static_cast<suseconds_t>(left.count() % 1000000)};
         const int ready = select(highest + 1, nullptr, &writable, nullptr, &timeout);
         if (ready < 0 && errno == EINTR)
             continue;
@@ -75,7 +76,8 @@ bool WaitForOneConnection(Attempt (&attempts)[kHostCount], uint32_t stepSeconds)
                 continue;
             int error = 0;
             socklen_t errorLength = sizeof error;
-            if (getsockopt(attempt.socketHandle, SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 && error == 0)
+            if (getsockopt(attempt.socketHandle, SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 &&
+                error == 0)
                 return true;
             close(attempt.socketHandle);
             attempt.socketHandle = -1;
@@ -96,8 +98,8 @@ extern "C" int32_t NetUtility_ConnectToInternet(uint32_t timeoutSeconds, const c
     for (size_t i = 0; i < kHostCount; ++i) {
         // An accepted answer without an address leaves the address at 0; that host did not resolve (a
         // connect to 0.0.0.0 would reach this PC itself).
-        if (NetUtility_DNSResolve(dnsServerText, brand::kWellKnownWebHosts[i], stepSeconds, &attempts[i].address) !=
-                0 ||
+        if (NetUtility_DNSResolve(dnsServerText, brand::kWellKnownWebHosts[i], stepSeconds,
+                                  &attempts[i].address) != 0 ||
             attempts[i].address == 0)
             continue;
         anyResolved = true;

@@ -34,8 +34,8 @@ int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* hostName, u
 int32_t NetUtility_ConnectToInternet(uint32_t timeoutSeconds, const char* dnsServerText);
 
 /* Echo probe modes. */
-#define NETUTILITY_ECHO_UNTIL_ANSWER 0   /* ends with 0 as soon as the target answers */
-#define NETUTILITY_ECHO_UNTIL_SILENT 1   /* ends with 0x80000004 as soon as a request goes unanswered */
+#define NETUTILITY_ECHO_UNTIL_ANSWER 0 /* ends with 0 as soon as the target answers */
+#define NETUTILITY_ECHO_UNTIL_SILENT 1 /* ends with 0x80000004 as soon as a request goes unanswered */
 
 /* ICMP echo exchange with `targetText`, one request a second, for at most `timeoutMs`. Uses a raw ICMP
  * socket, or the unprivileged ICMP datagram ("ping") socket when raw ones are refused.

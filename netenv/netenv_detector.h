@@ -17,11 +17,11 @@ extern "C" {
 
 #define NETENV_ADAPTER_NAME_SIZE 516
 #define NETENV_HWADDR_SIZE 16
-#define NETENV_HWADDR_COPIED 8  /* bytes of the hardware address kept; the rest of the field stays zero */
+#define NETENV_HWADDR_COPIED 8 /* bytes of the hardware address kept; the rest of the field stays zero */
 #define NETENV_ADDRESS_TEXT_SIZE 16
 
 /* Adapter types of the table. */
-#define NETENV_TYPE_UNKNOWN 0   /* any system type not listed here */
+#define NETENV_TYPE_UNKNOWN 0 /* any system type not listed here */
 #define NETENV_TYPE_OTHER 1
 #define NETENV_TYPE_ETHERNET 2
 #define NETENV_TYPE_TOKEN_RING 3
@@ -32,28 +32,28 @@ extern "C" {
 
 /* One address of an adapter. */
 typedef struct NetenvAddressEntry {
-    uint32_t address;                        /* network byte order */
+    uint32_t address; /* network byte order */
     char addressText[NETENV_ADDRESS_TEXT_SIZE];
-    uint32_t mask;                           /* network byte order */
+    uint32_t mask; /* network byte order */
     char maskText[NETENV_ADDRESS_TEXT_SIZE];
-    uint32_t linkLocal;                      /* 1 when the text begins with "169.254" */
-    uint32_t isPublic;                       /* 1 when the address is not private */
-    uint32_t context;                        /* the system's handle of this address: deleting an alias needs it */
+    uint32_t linkLocal; /* 1 when the text begins with "169.254" */
+    uint32_t isPublic;  /* 1 when the address is not private */
+    uint32_t context;   /* the system's handle of this address: deleting an alias needs it */
 } NetenvAddressEntry;
 
 /* One adapter, in the order the system lists them. */
 typedef struct NetenvAdapter {
-    uint32_t adapterCount;                   /* records in the whole table, the same in every record */
+    uint32_t adapterCount; /* records in the whole table, the same in every record */
     uint32_t interfaceIndex;
     char name[NETENV_ADAPTER_NAME_SIZE];
-    uint32_t type;                           /* NETENV_TYPE_* */
+    uint32_t type; /* NETENV_TYPE_* */
     uint8_t hardwareAddress[NETENV_HWADDR_SIZE];
-    uint8_t hardwareAddressLength;           /* as reported, at most 16 */
-    uint32_t dhcpEnabled;                    /* 1 when the adapter gets its address by DHCP */
-    uint32_t addressCount;                   /* entries in `addresses` */
-    NetenvAddressEntry* addresses;           /* owned by the table; room for addressCount + 1 entries, the spare
-                                                one for the link-local alias the network keeper may add */
-    uint32_t gateway;                        /* first default gateway, network byte order, 0 when none */
+    uint8_t hardwareAddressLength; /* as reported, at most 16 */
+    uint32_t dhcpEnabled;          /* 1 when the adapter gets its address by DHCP */
+    uint32_t addressCount;         /* entries in `addresses` */
+    NetenvAddressEntry* addresses; /* owned by the table; room for addressCount + 1 entries, the spare
+                                      one for the link-local alias the network keeper may add */
+    uint32_t gateway;              /* first default gateway, network byte order, 0 when none */
     char gatewayText[NETENV_ADDRESS_TEXT_SIZE];
 } NetenvAdapter;
 
@@ -95,11 +95,11 @@ NETENV_EXPORT int32_t NetenvDetector_IsConnectToInternet(uint32_t* outConnected,
 
 /* A raw list read from the system, owned by the holder until freed. */
 typedef struct NetenvInfoHolder {
-    uint32_t kind;                           /* NETENV_HOLDS_* */
-    uint32_t count;                          /* rows in the list */
+    uint32_t kind;  /* NETENV_HOLDS_* */
+    uint32_t count; /* rows in the list */
     union {
-        PlatformAddressRow* addressRows;     /* NETENV_HOLDS_ADDRESS_TABLE */
-        PlatformAdapter* adapters;           /* NETENV_HOLDS_ADAPTER_LIST */
+        PlatformAddressRow* addressRows; /* NETENV_HOLDS_ADDRESS_TABLE */
+        PlatformAdapter* adapters;       /* NETENV_HOLDS_ADAPTER_LIST */
     } list;
 } NetenvInfoHolder;
 

@@ -34,8 +34,9 @@ struct AdapterSpec {
 };
 
 class AdapterList {
-public:
-    explicit AdapterList(const std::vector<AdapterSpec>& specs) : addresses_(specs.size()), adapters_(specs.size()) {
+  public:
+    explicit AdapterList(const std::vector<AdapterSpec>& specs)
+        : addresses_(specs.size()), adapters_(specs.size()) {
         for (size_t i = 0; i < specs.size(); ++i) {
             const AdapterSpec& spec = specs[i];
             for (size_t j = 0; j < spec.addresses.size(); ++j) {
@@ -61,7 +62,7 @@ public:
         return NetenvAdapterTable_Build(adapters_.data(), static_cast<uint32_t>(adapters_.size()), table);
     }
 
-private:
+  private:
     std::vector<std::vector<PlatformIPv4Address>> addresses_;
     std::vector<PlatformAdapter> adapters_;
 };
@@ -77,17 +78,28 @@ const AddressSpec kLan{"192.168.1.10", "255.255.255.0"};
 
 TEST(NetenvAdapterTable, ListsAddressesByGatewaySubnetLinkLocalOrNoGateway) {
     const AdapterList list({
-        {"eth0", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", true,
-         {{"0.0.0.0", "255.255.255.0"}, kLan, {"10.1.2.3", "255.0.0.0"}, {"169.254.7.8", "255.255.0.0"},
+        {"eth0",
+         PLATFORM_IFTYPE_ETHERNET,
+         "192.168.1.1",
+         true,
+         {{"0.0.0.0", "255.255.255.0"},
+          kLan,
+          {"10.1.2.3", "255.0.0.0"},
+          {"169.254.7.8", "255.255.0.0"},
           {"192.168.1.20", "255.255.255.0"}}},
         {"eth1", PLATFORM_IFTYPE_ETHERNET, "", false, {{"169.254.3.4", "255.255.0.0"}}},
-        {"eth2", PLATFORM_IFTYPE_ETHERNET, "", false, {{"10.9.8.7", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}}},
+        {"eth2",
+         PLATFORM_IFTYPE_ETHERNET,
+         "",
+         false,
+         {{"10.9.8.7", "255.255.255.0"}, {"0.0.0.0", "0.0.0.0"}}},
         {"lo", PLATFORM_IFTYPE_LOOPBACK, "", false, {{"127.0.0.1", "255.0.0.0"}}},
     });
     NetenvAdapter* table = nullptr;
     ASSERT_EQ(list.Build(&table), 0);
 
-    EXPECT_EQ(ListedAddresses(table[0]), (std::vector<std::string>{"192.168.1.10", "169.254.7.8", "192.168.1.20"}));
+    EXPECT_EQ(ListedAddresses(table[0]),
+              (std::vector<std::string>{"192.168.1.10", "169.254.7.8", "192.168.1.20"}));
     EXPECT_EQ(ListedAddresses(table[1]), std::vector<std::string>{"169.254.3.4"});
     EXPECT_EQ(ListedAddresses(table[2]), std::vector<std::string>{"10.9.8.7"});
     EXPECT_EQ(ListedAddresses(table[3]), std::vector<std::string>{"127.0.0.1"});
@@ -146,7 +158,11 @@ TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndRefusesOverSixteen) {
         int32_t result;
         uint32_t bytesKept;
     };
-    const Case cases[] = {{0, 0, 0}, {6, 0, 6}, {8, 0, 8}, {16, 0, 8}, {17, NETENV_E_HWADDR_TOO_LONG, 0},
+    const Case cases[] = {{0, 0, 0},
+                          {6, 0, 6},
+                          {8, 0, 8},
+                          {16, 0, 8},
+                          {17, NETENV_E_HWADDR_TOO_LONG, 0},
                           {20, NETENV_E_HWADDR_TOO_LONG, 0}};
     for (const Case& c : cases) {
         // The odd length sits on the second adapter, so a refusal comes after a record has been filled.
@@ -160,7 +176,8 @@ TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndRefusesOverSixteen) {
         }
         EXPECT_EQ(table[1].hardwareAddressLength, c.length);
         for (uint32_t b = 0; b < NETENV_HWADDR_SIZE; ++b)
-            EXPECT_EQ(table[1].hardwareAddress[b], b < c.bytesKept ? 0xA0 + b : 0) << c.length << " byte " << b;
+            EXPECT_EQ(table[1].hardwareAddress[b], b < c.bytesKept ? 0xA0 + b : 0)
+                << c.length << " byte " << b;
         NetenvDetector_FreeAdapterTable(&table);
     }
 }
@@ -201,27 +218,47 @@ const AddressSpec kPublicB{"198.51.100.9", "255.255.255.0"};
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, NetenvAdapterQueries,
-    testing::Values(
-        QueryCase{"PrivateOnly", {{"eth0", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", false, {kLan}}}, -1, -1, -1, -1},
-        QueryCase{"PublicOnTwoAdaptersReportsTheLater",
-                  {{"eth0", PLATFORM_IFTYPE_ETHERNET, "203.0.113.1", true, {kPublicA, kPublicA2}},
-                   {"eth1", PLATFORM_IFTYPE_ETHERNET, "198.51.100.1", false, {kPublicB}}},
-                  1, 0, -1, 0},
-        QueryCase{"FirstPublicAddressOfTheAdapterCounts",
-                  {{"eth0", PLATFORM_IFTYPE_ETHERNET, "203.0.113.1", false,
-                    {{"169.254.1.1", "255.255.0.0"}, kPublicA, kPublicA2}}},
-                  0, 1, -1, -1},
-        QueryCase{"PublicWithoutGatewayOrLinkLocalDoesNotCount",
-                  {{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kPublicA}},
-                   {"eth1", PLATFORM_IFTYPE_ETHERNET, "", false, {{"169.254.3.4", "255.255.0.0"}}},
-                   {"lo", PLATFORM_IFTYPE_LOOPBACK, "", false, {{"127.0.0.1", "255.0.0.0"}}}},
-                  -1, -1, -1, -1},
-        QueryCase{"FirstPppAndFirstDhcpAdapter",
-                  {{"eth0", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", false, {kLan}},
-                   {"ppp0", PLATFORM_IFTYPE_PPP, "198.51.100.1", true, {kPublicB}},
-                   {"eth1", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", true, {kLan}},
-                   {"ppp1", PLATFORM_IFTYPE_PPP, "", false, {}}},
-                  1, 0, 1, 1}),
+    testing::Values(QueryCase{"PrivateOnly",
+                              {{"eth0", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", false, {kLan}}},
+                              -1,
+                              -1,
+                              -1,
+                              -1},
+                    QueryCase{"PublicOnTwoAdaptersReportsTheLater",
+                              {{"eth0", PLATFORM_IFTYPE_ETHERNET, "203.0.113.1", true, {kPublicA, kPublicA2}},
+                               {"eth1", PLATFORM_IFTYPE_ETHERNET, "198.51.100.1", false, {kPublicB}}},
+                              1,
+                              0,
+                              -1,
+                              0},
+                    QueryCase{"FirstPublicAddressOfTheAdapterCounts",
+                              {{"eth0",
+                                PLATFORM_IFTYPE_ETHERNET,
+                                "203.0.113.1",
+                                false,
+                                {{"169.254.1.1", "255.255.0.0"}, kPublicA, kPublicA2}}},
+                              0,
+                              1,
+                              -1,
+                              -1},
+                    QueryCase{
+                        "PublicWithoutGatewayOrLinkLocalDoesNotCount",
+                        {{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kPublicA}},
+                         {"eth1", PLATFORM_IFTYPE_ETHERNET, "", false, {{"169.254.3.4", "255.255.0.0"}}},
+                         {"lo", PLATFORM_IFTYPE_LOOPBACK, "", false, {{"127.0.0.1", "255.0.0.0"}}}},
+                        -1,
+                        -1,
+                        -1,
+                        -1},
+                    QueryCase{"FirstPppAndFirstDhcpAdapter",
+                              {{"eth0", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", false, {kLan}},
+                               {"ppp0", PLATFORM_IFTYPE_PPP, "198.51.100.1", true, {kPublicB}},
+                               {"eth1", PLATFORM_IFTYPE_ETHERNET, "192.168.1.1", true, {kLan}},
+                               {"ppp1", PLATFORM_IFTYPE_PPP, "", false, {}}},
+                              1,
+                              0,
+                              1,
+                              1}),
     [](const testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
 TEST(NetenvAdapterQueriesArguments, MissingOutputsAndTable) {
@@ -245,12 +282,8 @@ TEST(NetenvInterfaceIndexList, DropsConsecutiveRepeatsAndRespectsCapacity) {
         std::vector<uint32_t> written;
     };
     const Case cases[] = {
-        {{2, 2, 5}, 32, 0, 1, {2, 5}},
-        {{2, 5, 2}, 32, 0, 2, {2, 5, 2}},
-        {{}, 32, 0, -1, {}},
-        {{2, 2, 5}, 2, 0, 1, {2, 5}},
-        {{2, 3, 5}, 2, -1, 1, {2, 3}},
-        {{7}, 0, -1, -1, {}},
+        {{2, 2, 5}, 32, 0, 1, {2, 5}}, {{2, 5, 2}, 32, 0, 2, {2, 5, 2}}, {{}, 32, 0, -1, {}},
+        {{2, 2, 5}, 2, 0, 1, {2, 5}},  {{2, 3, 5}, 2, -1, 1, {2, 3}},    {{7}, 0, -1, -1, {}},
     };
     for (const Case& c : cases) {
         std::vector<PlatformAddressRow> rows;

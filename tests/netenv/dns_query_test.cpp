@@ -155,7 +155,9 @@ TEST_P(NetUtilityDNSResolve, AnswerIsAcceptedOnlyWhenWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NetUtilityDNSResolve, testing::ValuesIn(kAnswerCases),
-                         [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AnswerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using NetUtilityDNSQuery = PrivateNamespaceTest;
 
@@ -185,8 +187,8 @@ TEST_F(NetUtilityDNSQuery, RefusesMissingOrUnwritableArguments) {
         const char* trace;
     };
     const std::string longLabel(64, 'a');
-    const std::string longName = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." +
-                                 std::string(63, 'd');
+    const std::string longName = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+                                 std::string(63, 'c') + "." + std::string(63, 'd');
     const Case cases[] = {
         {nullptr, "www.debian.org", true, "[NetUtility_DNSResolve] Need DNS server IP\r\n"},
         {"", "www.debian.org", true, "[NetUtility_DNSResolve] Need DNS server IP\r\n"},

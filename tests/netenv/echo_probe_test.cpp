@@ -50,7 +50,8 @@ int32_t ProbeWithoutRawSockets(const char* pingGroupRange, const std::function<i
         close(channel[0]);
         std::string error;
         int32_t result = kChildFailed;
-        if (lab::EnterPrivateNetworkNamespace(&error) && SetPingGroupRange(pingGroupRange) && DropNetRawCapability())
+        if (lab::EnterPrivateNetworkNamespace(&error) && SetPingGroupRange(pingGroupRange) &&
+            DropNetRawCapability())
             result = probe();
         (void)!write(channel[1], &result, sizeof result);
         _exit(0);
@@ -71,7 +72,8 @@ TEST_F(NetUtilityEchoProbe, RawSocketSeesLoopbackAnswer) {
     EXPECT_EQ(NetUtility_EchoProbe(3000, "127.0.0.1", NETUTILITY_ECHO_UNTIL_ANSWER), 0);
     EXPECT_EQ(NetUtility_IsAlive(htonl(INADDR_LOOPBACK)), 0);
     // A target that keeps answering never lets mode 1 see silence.
-    EXPECT_EQ(NetUtility_EchoProbe(2500, "127.0.0.1", NETUTILITY_ECHO_UNTIL_SILENT), NETUTILITY_E_ECHO_TIMEOUT);
+    EXPECT_EQ(NetUtility_EchoProbe(2500, "127.0.0.1", NETUTILITY_ECHO_UNTIL_SILENT),
+              NETUTILITY_E_ECHO_TIMEOUT);
 }
 
 TEST_F(NetUtilityEchoProbe, SendErrorEndsBothModes) {
@@ -101,7 +103,8 @@ TEST(NetUtilityEchoProbeWithoutRawSockets, FallsBackToPingSocketOrFailsSetUp) {
     for (const Case& c : cases) {
         const int32_t result = ProbeWithoutRawSockets(
             c.pingGroupRange, [&c] { return NetUtility_EchoProbe(c.timeoutMs, "127.0.0.1", c.mode); });
-        ASSERT_NE(result, kChildFailed) << "the child could not enter a namespace or drop CAP_NET_RAW (root needed)";
+        ASSERT_NE(result, kChildFailed)
+            << "the child could not enter a namespace or drop CAP_NET_RAW (root needed)";
         EXPECT_EQ(result, c.result) << "ping group range " << c.pingGroupRange << ", mode " << c.mode;
     }
 }

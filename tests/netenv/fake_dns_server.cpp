@@ -78,8 +78,9 @@ Bytes AnswerHeader(const Bytes& query, uint16_t answerCount, int id) {
 }
 
 void AppendRecord(Bytes* packet, uint16_t type, const Bytes& data) {
-    const uint8_t fixed[] = {0xC0, 0x0C, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type), 0, 1, 0, 0, 0x0E,
-                             0x10, static_cast<uint8_t>(data.size() >> 8), static_cast<uint8_t>(data.size())};
+    const uint8_t fixed[] = {
+        0xC0, 0x0C, static_cast<uint8_t>(type >> 8),        static_cast<uint8_t>(type),       0, 1, 0, 0,
+        0x0E, 0x10, static_cast<uint8_t>(data.size() >> 8), static_cast<uint8_t>(data.size())};
     packet->insert(packet->end(), fixed, fixed + sizeof fixed);
     packet->insert(packet->end(), data.begin(), data.end());
 }

@@ -18,14 +18,14 @@ using Bytes = std::vector<uint8_t>;
 using Responder = std::function<Bytes(const Bytes& query)>;
 
 class FakeDnsServer {
-public:
+  public:
     // Binds 127.0.0.1:53 and starts answering; false with a reason when the port cannot be bound.
     bool Start(Responder responder, std::string* error);
     ~FakeDnsServer();
 
     std::vector<Bytes> Queries();
 
-private:
+  private:
     void Serve();
 
     int socket_ = -1;

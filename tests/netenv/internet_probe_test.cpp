@@ -21,7 +21,7 @@ namespace {
 
 // A TCP listener on port 80 of one address for the length of a test.
 class WebListener {
-public:
+  public:
     explicit WebListener(const char* address) {
         handle_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in local{};
@@ -37,7 +37,7 @@ public:
     }
     bool listening() const { return listening_; }
 
-private:
+  private:
     int handle_ = -1;
     bool listening_ = false;
 };
@@ -77,7 +77,8 @@ std::map<std::string, std::string> ByHost(std::initializer_list<std::pair<int, c
     return answers;
 }
 
-class NetUtilityConnectToInternet : public PrivateNamespaceTest, public testing::WithParamInterface<ProbeCase> {};
+class NetUtilityConnectToInternet : public PrivateNamespaceTest,
+                                    public testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(NetUtilityConnectToInternet, ReportsWhetherAWebHostAccepted) {
     const ProbeCase& c = GetParam();
@@ -105,12 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"AllAnswerAndOneListens", ByHost({{0, "127.0.0.1"}, {1, "127.0.0.1"}, {2, "127.0.0.1"}}),
                   "127.0.0.1", 0},
         // A refused connect also makes the socket writable: it must not count as reaching the Internet.
-        ProbeCase{"ResolvedButRefused", ByHost({{0, "127.0.0.1"}, {1, "127.0.0.1"}, {2, "127.0.0.1"}}), nullptr, -1},
+        ProbeCase{"ResolvedButRefused", ByHost({{0, "127.0.0.1"}, {1, "127.0.0.1"}, {2, "127.0.0.1"}}),
+                  nullptr, -1},
         ProbeCase{"FirstRefusedLastAccepts", ByHost({{0, "127.0.0.2"}, {1, kCnameOnly}, {2, "127.0.0.3"}}),
                   "127.0.0.3", 0},
         // An accepted answer without an address resolves nothing; a connect to 0.0.0.0 would reach this PC.
-        ProbeCase{"AnswersWithoutAddress", ByHost({{0, kCnameOnly}, {1, kCnameOnly}, {2, kCnameOnly}}), "0.0.0.0",
-                  NETUTILITY_E_NOT_RESOLVED},
+        ProbeCase{"AnswersWithoutAddress", ByHost({{0, kCnameOnly}, {1, kCnameOnly}, {2, kCnameOnly}}),
+                  "0.0.0.0", NETUTILITY_E_NOT_RESOLVED},
         ProbeCase{"NothingAnswers", {}, "0.0.0.0", NETUTILITY_E_NOT_RESOLVED}),
     [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
@@ -119,7 +121,8 @@ using NetenvDetectorIsConnectToInternet = PrivateNamespaceTest;
 TEST_F(NetenvDetectorIsConnectToInternet, SetsConnectedFromTheProbe) {
     FakeDnsServer server;
     std::string error;
-    ASSERT_TRUE(server.Start(AnswerHosts(ByHost({{0, "127.0.0.1"}, {1, "127.0.0.1"}, {2, "127.0.0.1"}})), &error))
+    ASSERT_TRUE(
+        server.Start(AnswerHosts(ByHost({{0, "127.0.0.1"}, {1, "127.0.0.1"}, {2, "127.0.0.1"}})), &error))
         << error;
     uint32_t connected = 7;
     EXPECT_EQ(NetenvDetector_IsConnectToInternet(&connected, "127.0.0.1"), 0);

@@ -33,7 +33,7 @@ const NetenvAdapter* FindAdapter(const NetenvAdapter* table, uint32_t count, con
 }
 
 class NetenvLab : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
@@ -43,7 +43,7 @@ protected:
     // Runs a lab control ("web down", "dns-webhosts off"); the matching restore runs when the guard ends,
     // also when an assertion fails in between.
     class Control {
-    public:
+      public:
         Control(const lab::LabEnvironment& lab, const std::string& change, const std::string& restore)
             : restore_(lab.binDir + "/setrova-lab " + restore) {
             applied_ = std::system((lab.binDir + "/setrova-lab " + change).c_str()) == 0;
@@ -51,7 +51,7 @@ protected:
         ~Control() { EXPECT_EQ(std::system(restore_.c_str()), 0) << restore_; }
         bool applied() const { return applied_; }
 
-    private:
+      private:
         std::string restore_;
         bool applied_ = false;
     };
@@ -130,8 +130,8 @@ TEST_F(NetenvLab, AdapterTableOfThePcNamespace) {
     int32_t lastPosition = 0;
     ASSERT_EQ(NetenvDetector_GetInterfaceIdxList(indexes, 32, &lastPosition), 0);
     ASSERT_EQ(lastPosition, 2);
-    std::vector<uint32_t> listed(indexes, indexes + 3), expected{loopback->interfaceIndex, lan0->interfaceIndex,
-                                                                 lan1->interfaceIndex};
+    std::vector<uint32_t> listed(indexes, indexes + 3),
+        expected{loopback->interfaceIndex, lan0->interfaceIndex, lan1->interfaceIndex};
     std::sort(listed.begin(), listed.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected);

@@ -12,7 +12,7 @@
 namespace netenv_test {
 
 class PrivateNamespaceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(lab::EnterPrivateNetworkNamespace(&error)) << "this test needs root: " << error;
