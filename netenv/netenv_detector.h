@@ -113,12 +113,12 @@ NETENV_EXPORT int32_t NetenvDetector_aux_FreeAdapterInfo(NetenvInfoHolder* holde
 NETENV_EXPORT int32_t NetenvDetector_FreeIPAddrTable(NetenvInfoHolder* holder);
 
 /* *outIndex = the interface index of the first row of the address table. 0, -1 when the table is empty or
- * unreadable, 0x80003001 without output. */
+ * unreadable, 0x80003005 out of memory, 0x80003001 without output. */
 NETENV_EXPORT int32_t NetenvDetector_GetAnIPAddrIdx(uint32_t* outIndex);
 /* Writes the interface indexes of the address table, consecutive repeats removed, in table order, into
  * outList; *outLastPosition = the position of the last index written (count - 1, so -1 for none).
- * 0; -1 when more than `capacity` indexes would be written or the table is unreadable; 0x80003001 without
- * output. */
+ * 0; -1 when more than `capacity` indexes would be written or the table is unreadable; 0x80003005 out of
+ * memory; 0x80003001 without output. */
 NETENV_EXPORT int32_t NetenvDetector_GetInterfaceIdxList(uint32_t* outList, uint32_t capacity,
                                                          int32_t* outLastPosition);
 

@@ -164,6 +164,10 @@ TEST_F(NetenvLab, DnsQueryThroughTheRoutersDnsmasq) {
     uint32_t address = 0;
     EXPECT_EQ(NetUtility_DNSResolve(lab_.routerIp.c_str(), "unknown.invalid", 2, &address), -1);
     EXPECT_EQ(address, 0u);
+
+    // The system resolver of the pc namespace asks the same dnsmasq.
+    EXPECT_EQ(NetUtility_IsValidDomainName(brand::kWellKnownWebHosts[0]), 1);
+    EXPECT_EQ(NetUtility_IsValidDomainName("unknown.invalid"), 0);
 }
 
 TEST_F(NetenvLab, ReachabilityFollowsDnsAndWebHosts) {
