@@ -2,12 +2,13 @@
 // chosen server instead of the resolver the system is configured with.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/random.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -59,12 +60,12 @@ bool BuildQuery(const char* hostName, uint16_t id, uint8_t* query, size_t* outLe
     return true;
 }
 
+// One wait for the answer (poll rather than select: the descriptor may lie beyond FD_SETSIZE).
 bool WaitReadable(int socketHandle, uint32_t timeoutSeconds) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socketHandle, &readable);
-    timeval timeout{static_cast<time_t>(timeoutSeconds), 0};
-    return select(socketHandle + 1, &readable, nullptr, nullptr, &timeout) > 0;
+    constexpr uint32_t kMaxSeconds = INT_MAX / 1000;
+    pollfd waiting{socketHandle, POLLIN, 0};
+    const uint32_t seconds = timeoutSeconds < kMaxSeconds ? timeoutSeconds : kMaxSeconds;
+    return poll(&waiting, 1, static_cast<int>(seconds * 1000)) > 0 && (waiting.revents & POLLIN);
 }
 
 } // namespace

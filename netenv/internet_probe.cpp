@@ -2,7 +2,7 @@
 // open a TCP connection to each.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,40 +47,39 @@ void StartConnect(Attempt* attempt) {
 
 // A socket becomes writable both when its connection completes and when it fails (refused, unreachable), so
 // only a socket without a pending error counts as connected. A failed one leaves the wait; the others keep
-// the rest of the step time.
+// the rest of the step time. poll rather than select: a busy program's descriptors may lie beyond
+// FD_SETSIZE.
 bool WaitForOneConnection(Attempt (&attempts)[kHostCount], uint32_t stepSeconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(stepSeconds);
     for (;;) {
-        fd_set writable;
-        FD_ZERO(&writable);
-        int highest = -1;
-        for (const Attempt& attempt : attempts) {
+        pollfd waiting[kHostCount];
+        Attempt* polled[kHostCount];
+        nfds_t count = 0;
+        for (Attempt& attempt : attempts) {
             if (attempt.socketHandle >= 0) {
-                FD_SET(attempt.socketHandle, &writable);
-                highest = attempt.socketHandle > highest ? attempt.socketHandle : highest;
+                waiting[count] = {attempt.socketHandle, POLLOUT, 0};
+                polled[count++] = &attempt;
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-        if (highest < 0 || left.count() <= 0)
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (count == 0 || left.count() <= 0)
             return false;
-        timeval timeout{static_cast<time_t>(left.count() / 1000000),
-                        static_cast<suseconds_t>(left.count() % 1000000)};
-        const int ready = select(highest + 1, nullptr, &writable, nullptr, &timeout);
+        const int ready = poll(waiting, count, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return false;
-        for (Attempt& attempt : attempts) {
-            if (attempt.socketHandle < 0 || !FD_ISSET(attempt.socketHandle, &writable))
+        for (nfds_t i = 0; i < count; ++i) {
+            if (!waiting[i].revents)
                 continue;
             int error = 0;
             socklen_t errorLength = sizeof error;
-            if (getsockopt(attempt.socketHandle, SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 &&
-                error == 0)
+            if (getsockopt(waiting[i].fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 && error == 0 &&
+                (waiting[i].revents & POLLOUT))
                 return true;
-            close(attempt.socketHandle);
-            attempt.socketHandle = -1;
+            close(polled[i]->socketHandle);
+            polled[i]->socketHandle = -1;
         }
     }
 }
