@@ -4,6 +4,10 @@
 # is killed outright and the next run has to sweep the lab up.
 #   teardown_test.sh SETROVA_LAB DEVICE_FILE
 set -uo pipefail
+if [ "$(id -u)" != 0 ]; then
+    echo "FAIL: the lab needs root; run the lab tests as root"
+    exit 1
+fi
 lab=$1
 devices=$2
 work=$(mktemp -d)
