@@ -1,4 +1,4 @@
-// Socket set-up of the discovery module in the program's own network namespace
+// Socket set-up and commands of the discovery module in the program's own network namespace
 // (tests/porting/private_netns_environment.cpp), where the test builds the adapters it needs.
 #include <gtest/gtest.h>
 
@@ -113,6 +113,36 @@ TEST_F(DiscoverySockets, MoreThanTwentyAddressesFailCreation) {
     char reason[256];
     DRMDiagnosis_CreateFailure(5022, reason, sizeof reason);
     EXPECT_NE(std::string(reason).find("21 local IPv4 addresses"), std::string::npos) << reason;
+
+    for (int host = 2; host <= 20; ++host) // the other tests of this program expect two addresses
+        Ip({"addr", "del", "127.0.0." + std::to_string(host) + "/8", "dev", "lo"});
+}
+
+TEST(DiscoveryCommands, TheQueueHoldsTenCommandsAndStopFallsBackWhenFull) {
+    // Loopback only: the module opens no socket, and without Start nothing takes the commands.
+    DRMCreateParams params{5030, 1};
+    DRMControl* module = nullptr;
+    ASSERT_EQ(DRMControl_Create(&module, &params), 0);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(i % 2 ? DRMControl_Search(module) : DRMControl_SearchDevice(module, "00AA00000001"), 0) << i;
+    EXPECT_EQ(DRMControl_Search(module), -2);
+    EXPECT_EQ(DRMControl_SearchDevice(module, "00AA00000001"), -2);
+    EXPECT_EQ(DRMControl_Stop(module), -2);
+    EXPECT_EQ(DRMControl_Release(&module), 0);
+    EXPECT_EQ(module, nullptr);
+
+    struct {
+        const char* what;
+        int32_t result;
+    } nullHandle[] = {
+        {"Search", DRMControl_Search(nullptr)},
+        {"SearchDevice", DRMControl_SearchDevice(nullptr, "00AA00000001")},
+        {"Start", DRMControl_Start(nullptr)},
+        {"Stop", DRMControl_Stop(nullptr)},
+        {"SetCallback", DRMControl_SetCallback(nullptr, nullptr, nullptr)},
+    };
+    for (const auto& c : nullHandle)
+        EXPECT_EQ(c.result, -1) << c.what;
 }
 
 } // namespace
