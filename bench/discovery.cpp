@@ -27,8 +27,8 @@ int main() {
         return 1;
     }
     lab::DiscoverySimulator::Options options;
-    options.deviceLines = {"generate count=" + std::to_string(kDevices) + " mac=00BB00000001 ip=10.61.10.1 name=" +
-                           brand::kBrandTag + "-P-"};
+    options.deviceLines = {"generate count=" + std::to_string(kDevices) +
+                           " mac=00BB00000001 ip=10.61.10.1 name=" + brand::kBrandTag + "-P-"};
     auto simulator = lab::DiscoverySimulator::Start(lab, lab.nsDev1, options, &error);
     if (!simulator) {
         std::fprintf(stderr, "bench_discovery: %s\n", error.c_str());

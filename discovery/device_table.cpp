@@ -10,7 +10,9 @@ constexpr size_t kLegacyNameLength = 6;
 constexpr size_t kBrandTagLength = 4;
 constexpr char kLinkLocalPrefix[] = "169.254";
 
-bool IsLinkLocal(const char* ipText) { return std::strncmp(ipText, kLinkLocalPrefix, sizeof kLinkLocalPrefix - 1) == 0; }
+bool IsLinkLocal(const char* ipText) {
+    return std::strncmp(ipText, kLinkLocalPrefix, sizeof kLinkLocalPrefix - 1) == 0;
+}
 
 } // namespace
 

@@ -14,14 +14,14 @@
 // the calls arrive in table order; an implementation only records or posts the index (the GUI posts it to
 // the main dialog) and may read the table again (the lock is recursive).
 class IDeviceTableListener {
-public:
+  public:
     virtual ~IDeviceTableListener() = default;
     virtual void OnDeviceAdded(size_t index) = 0;
     virtual void OnDeviceUpdated(size_t index) = 0;
 };
 
 class CDeviceTable {
-public:
+  public:
     enum class MergeResult {
         kFiltered, // the name carries no brand tag: dropped, no event
         kAdded,    // a new MAC: appended, OnDeviceAdded
@@ -49,7 +49,7 @@ public:
     bool GetEntry(size_t index, DeviceRecord* out) const;
     std::vector<DeviceRecord> Entries() const;
 
-private:
+  private:
     bool PassesBrandFilter(const char* deviceName) const;
 
     mutable std::recursive_mutex lock_;

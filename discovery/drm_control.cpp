@@ -72,9 +72,10 @@ int32_t DRMControl_SetCallback(DRMControl* handle, void* context, DRMControlCall
 int32_t DRMControl_Start(DRMControl* handle) {
     if (!handle)
         return DRM_FAIL;
-    handle->running.store(true);
+    // A second Start fails without touching the worker that already runs.
+    const bool wasRunning = handle->running.exchange(true);
     if (OSThread_Start(handle->worker) != 0) {
-        handle->running.store(false);
+        handle->running.store(wasRunning);
         return DRM_FAIL;
     }
     return DRM_OK;

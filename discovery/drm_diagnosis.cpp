@@ -51,13 +51,14 @@ void DRMDiagnosis_CreateFailure(uint16_t localPort, char* out, size_t size) {
     if (addresses < 0)
         std::snprintf(out, size, "the network adapters could not be read");
     else if (addresses > DRM_MAX_SOCKETS)
-        std::snprintf(out, size, "the PC has %ld local IPv4 addresses; discovery serves at most %d", addresses,
-                      DRM_MAX_SOCKETS);
+        std::snprintf(out, size, "the PC has %ld local IPv4 addresses; discovery serves at most %d",
+                      addresses, DRM_MAX_SOCKETS);
     else if (localPort < UnprivilegedPortStart() && !MayBindPrivilegedPorts())
         std::snprintf(out, size,
                       "local port %u is below %lu and this process lacks CAP_NET_BIND_SERVICE (grant it with "
                       "setcap cap_net_bind_service+ep, or try again for another random port)",
                       localPort, UnprivilegedPortStart());
     else
-        std::snprintf(out, size, "a discovery socket could not be opened or bound to local port %u", localPort);
+        std::snprintf(out, size, "a discovery socket could not be opened or bound to local port %u",
+                      localPort);
 }

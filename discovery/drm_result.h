@@ -5,10 +5,10 @@
 #include <stdint.h>
 
 #define DRM_OK 0
-#define DRM_FAIL (-1)            /* null handle or callback, out of memory, adapters, sockets, bad message */
-#define DRM_E_QUEUE_FULL (-2)    /* ten commands are already waiting */
-#define DRM_E_SEND (-4)          /* a search request could not be sent */
-#define DRM_E_QUEUE_CREATE (-5)  /* the command queue could not be made */
+#define DRM_FAIL (-1)           /* null handle or callback, out of memory, adapters, sockets, bad message */
+#define DRM_E_QUEUE_FULL (-2)   /* ten commands are already waiting */
+#define DRM_E_SEND (-4)         /* a search request could not be sent */
+#define DRM_E_QUEUE_CREATE (-5) /* the command queue could not be made */
 
 #ifdef __cplusplus
 extern "C" {

@@ -21,7 +21,9 @@ constexpr int kRequestsPerSearch = 3;
 constexpr int kKernelBytesPerDatagram = 4096;
 constexpr int kReceiveBufferBytes = kBurstDevices * kRequestsPerSearch * kKernelBytesPerDatagram;
 
-bool IsSkippedAdapter(uint32_t type) { return type == PLATFORM_IFTYPE_PPP || type == PLATFORM_IFTYPE_LOOPBACK; }
+bool IsSkippedAdapter(uint32_t type) {
+    return type == PLATFORM_IFTYPE_PPP || type == PLATFORM_IFTYPE_LOOPBACK;
+}
 
 // SO_RCVBUFFORCE passes the system's limit when the process may administer the network; otherwise
 // SO_RCVBUF gives as much as the limit allows. A smaller buffer is not a set-up failure: the worker still
@@ -51,7 +53,8 @@ int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* ou
     return DRM_OK;
 }
 
-int32_t OpenAll(DRMSocketTable* table, const PlatformAdapter* adapters, uint32_t adapterCount, uint16_t localPort) {
+int32_t OpenAll(DRMSocketTable* table, const PlatformAdapter* adapters, uint32_t adapterCount,
+                uint16_t localPort) {
     uint32_t addressCount = 0;
     for (uint32_t a = 0; a < adapterCount; ++a) {
         for (uint32_t i = 0; i < adapters[a].addressCount; ++i) {

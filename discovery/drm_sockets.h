@@ -28,8 +28,8 @@ void DRMSockets_Close(DRMSocketTable* table);
 
 /* Sends one datagram. DRM_OK when sent, OS_SOCKET_WOULD_BLOCK when the socket's send buffer is full,
  * DRM_E_SEND on any other error. */
-int32_t DRMSockets_SendTo(OSSocketHandle socketHandle, const struct sockaddr_in* destination, const void* data,
-                          size_t length);
+int32_t DRMSockets_SendTo(OSSocketHandle socketHandle, const struct sockaddr_in* destination,
+                          const void* data, size_t length);
 
 #ifdef __cplusplus
 }

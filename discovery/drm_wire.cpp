@@ -23,11 +23,13 @@ constexpr size_t kNameLimit = 40;
 constexpr size_t kShortTextLimit = 5;
 constexpr size_t kModelLimit = 40;
 
-uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t ReadLe16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t ReadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void WriteHeader(uint8_t opcode, uint32_t requestId, uint8_t* out) {
@@ -152,7 +154,8 @@ int32_t DRMWire_ParseReply(const uint8_t* data, size_t length, DeviceRecord* out
             std::memcpy(address, value, 4);
             break;
         case kItemContainer:
-            if (itemLength < 1 || ParseContainer(value, itemLength, outRecord) == ContainerResult::kRejectReply)
+            if (itemLength < 1 ||
+                ParseContainer(value, itemLength, outRecord) == ContainerResult::kRejectReply)
                 return DRM_FAIL;
             break;
         case kItemValue: // carried by some devices; not delivered
@@ -165,8 +168,8 @@ int32_t DRMWire_ParseReply(const uint8_t* data, size_t length, DeviceRecord* out
     }
     if (pos != length || outRecord->httpPort == 0)
         return DRM_FAIL;
-    std::snprintf(outRecord->ipText, sizeof outRecord->ipText, "%u.%u.%u.%u", address[0], address[1], address[2],
-                  address[3]);
+    std::snprintf(outRecord->ipText, sizeof outRecord->ipText, "%u.%u.%u.%u", address[0], address[1],
+                  address[2], address[3]);
     return DRM_OK;
 }
 
@@ -193,6 +196,6 @@ int32_t DRMWire_MacTextToBytes(const char* text, uint8_t out[6]) {
 }
 
 void DRMWire_MacBytesToText(const uint8_t mac[6], char out[DRM_MAC_TEXT_LENGTH + 1]) {
-    std::snprintf(out, DRM_MAC_TEXT_LENGTH + 1, "%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
-                  mac[5]);
+    std::snprintf(out, DRM_MAC_TEXT_LENGTH + 1, "%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3],
+                  mac[4], mac[5]);
 }

@@ -20,8 +20,8 @@ extern "C" {
 #define DRM_HEADER_SIZE 5
 #define DRM_SEARCH_REQUEST_MAX 13 /* header + MAC filter item */
 #define DRM_ACK_SIZE DRM_HEADER_SIZE
-#define DRM_REPLY_MAX 150         /* longer datagrams are cut by the receive and then fail the parse */
-#define DRM_MAC_TEXT_LENGTH 12    /* "0011AABBCCDD" */
+#define DRM_REPLY_MAX 150      /* longer datagrams are cut by the receive and then fail the parse */
+#define DRM_MAC_TEXT_LENGTH 12 /* "0011AABBCCDD" */
 
 /* Writes the search request into buffer: the header alone (5 bytes) when macFilter is NULL, else the header
  * and a MAC item (13 bytes). DRM_FAIL when the buffer is too small. */

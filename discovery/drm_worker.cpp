@@ -43,7 +43,8 @@ bool HasMacFilter(const DRMControl* module) {
 }
 
 // Sends one request three times. A send that would block waits a moment and counts as sent.
-int32_t SendRequest(OSSocketHandle fd, const sockaddr_in& destination, const uint8_t* request, size_t length) {
+int32_t SendRequest(OSSocketHandle fd, const sockaddr_in& destination, const uint8_t* request,
+                    size_t length) {
     for (int i = 0; i < kSendsPerRequest; ++i) {
         int32_t result = DRMSockets_SendTo(fd, &destination, request, length);
         if (result == OS_SOCKET_WOULD_BLOCK)

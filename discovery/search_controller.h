@@ -14,13 +14,13 @@
 // Receives the devices a search finds. Called on the discovery worker thread; ownership of the record passes
 // to the target, which hands it over to its own thread and frees it there.
 class ISearchTarget {
-public:
+  public:
     virtual ~ISearchTarget() = default;
     virtual void PostDeviceFound(std::unique_ptr<DeviceRecord> record) = 0;
 };
 
 class CSearchController {
-public:
+  public:
     // The state word read by IsSearching.
     enum : uint32_t {
         kNoSearch = 0,
@@ -47,7 +47,7 @@ public:
     // The local port of the current (or last) module, 0 before the first CreateSearch.
     uint16_t LocalPort() const { return localPort_; }
 
-private:
+  private:
     static int32_t FoundCallback(void* context, uint32_t event, void* data);
 
     DRMControl* module_ = nullptr;

@@ -12,12 +12,12 @@
 #include "discovery/search_controller.h"
 
 class CSearchResultQueue : public ISearchTarget {
-public:
+  public:
     void PostDeviceFound(std::unique_ptr<DeviceRecord> record) override;
     // The oldest queued record, waiting up to `timeout` for one; nullptr when none came. The caller owns it.
     std::unique_ptr<DeviceRecord> Take(std::chrono::milliseconds timeout);
 
-private:
+  private:
     std::mutex lock_;
     std::condition_variable arrived_;
     std::deque<std::unique_ptr<DeviceRecord>> records_;

@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const std::string& text, size_t fixed) {
 }
 
 class CliDiscover : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const brand::LegacyModelRule& rule = brand::kLegacyModelRules[0];
         legacyName = std::string(rule.matched) + "-XA-" + brand::kBrandTag;
@@ -62,11 +62,13 @@ protected:
     void SetUp() override {
         // One device seen link-local on LAN 1 and routable on LAN 2, a legacy name, a device of another
         // brand with text that JSON must escape, and one without an address.
-        lan1 = StartSimulator(Lab().nsDev1, {"mac=00AA00000601 ip=169.254.9.9 name=" + tag + "-SAME model=QM-7",
-                                             "mac=00AA00000602 ip=10.61.6.2 name=" + legacyName,
-                                             "mac=00AA00000603 ip=10.61.6.3 http=8080 name=OTHER\"q\\\xE9",
-                                             "mac=00AA00000604 ip=0.0.0.0 name=" + tag + "-NOADDR"});
-        lan2 = StartSimulator(Lab().nsDev2, {"mac=00AA00000601 ip=10.62.6.1 name=" + tag + "-SAME model=QM-7"});
+        lan1 =
+            StartSimulator(Lab().nsDev1, {"mac=00AA00000601 ip=169.254.9.9 name=" + tag + "-SAME model=QM-7",
+                                          "mac=00AA00000602 ip=10.61.6.2 name=" + legacyName,
+                                          "mac=00AA00000603 ip=10.61.6.3 http=8080 name=OTHER\"q\\\xE9",
+                                          "mac=00AA00000604 ip=0.0.0.0 name=" + tag + "-NOADDR"});
+        lan2 =
+            StartSimulator(Lab().nsDev2, {"mac=00AA00000601 ip=10.62.6.1 name=" + tag + "-SAME model=QM-7"});
         ASSERT_TRUE(lan1 && lan2);
     }
     static std::string legacyName, correctedModel, tag;
@@ -115,9 +117,12 @@ TEST_F(CliDiscover, BadArgumentsAreRefusedWithAReason) {
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"--seconds 0", "--seconds needs"},       {"--seconds abc", "--seconds needs"},
-        {"--seconds", "--seconds needs"},         {"--mac 00AA0000060", "--mac needs"},
-        {"--mac 00:AA-00:00:06:02", "--mac needs"}, {"--mac 00AA0000060G", "--mac needs"},
+        {"--seconds 0", "--seconds needs"},
+        {"--seconds abc", "--seconds needs"},
+        {"--seconds", "--seconds needs"},
+        {"--mac 00AA0000060", "--mac needs"},
+        {"--mac 00:AA-00:00:06:02", "--mac needs"},
+        {"--mac 00AA0000060G", "--mac needs"},
         {"--colour", "unknown option"},
     };
     for (const auto& c : cases) {

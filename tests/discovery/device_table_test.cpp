@@ -26,14 +26,14 @@ DeviceRecord Device(uint8_t macLast, const std::string& ip, const std::string& n
 
 // Records every event as ("added"|"updated", index).
 class RecordingListener : public IDeviceTableListener {
-public:
+  public:
     void OnDeviceAdded(size_t index) override { events.emplace_back("added", index); }
     void OnDeviceUpdated(size_t index) override { events.emplace_back("updated", index); }
     std::vector<std::pair<std::string, size_t>> events;
 };
 
 class DeviceTableTest : public ::testing::Test {
-protected:
+  protected:
     DeviceTableTest() : table(&listener) { table.AddBrandTag(kTag); }
     std::string IpOf(size_t index) {
         DeviceRecord entry;
@@ -133,7 +133,8 @@ TEST(LegacyModelName, FirstSixCharactersAreRewrittenInPlace) {
         std::string name;
         std::string expected;
     } cases[] = {
-        {std::string(choosing.matched) + "-XA-" + kTag, std::string(choosing.replacementIfNinthIsA) + "-XA-" + kTag},
+        {std::string(choosing.matched) + "-XA-" + kTag,
+         std::string(choosing.replacementIfNinthIsA) + "-XA-" + kTag},
         {std::string(choosing.matched) + "-XB-" + kTag, std::string(choosing.replacement) + "-XB-" + kTag},
         {std::string(choosing.matched), std::string(choosing.replacement)},
         {std::string(fixed.matched) + "-XA-" + kTag, std::string(fixed.replacement) + "-XA-" + kTag},

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "discovery/drm_control.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Everything the module reports through its callback.
 class Reports {
-public:
+  public:
     static int32_t Callback(void* context, uint32_t event, void* data) {
         auto* self = static_cast<Reports*>(context);
         std::lock_guard<std::mutex> guard(self->lock_);
@@ -49,7 +50,7 @@ public:
         return macs;
     }
 
-private:
+  private:
     std::mutex lock_;
     std::vector<uint32_t> events_;
     std::vector<DeviceRecord> found_;
@@ -57,7 +58,7 @@ private:
 
 // A started module whose reports go to `reports`; stopped and released when the test ends.
 class RunningModule {
-public:
+  public:
     explicit RunningModule(Reports* reports, uint16_t port = 5010) {
         DRMCreateParams params{port, 1};
         EXPECT_EQ(DRMControl_Create(&handle, &params), 0);
@@ -139,7 +140,7 @@ TEST(DiscoveryModule, MacFilterStopsCallbacksAndAcknowledgementsForOtherDevices)
         requestsBefore += 3;
         EXPECT_EQ(lan1->Requests().back().macFilter, search.requestFilter);
         // Three devices answer three requests; give the replies time to be taken.
-        WaitUntil([&] { return false; }, 500ms);
+        std::this_thread::sleep_for(500ms);
         EXPECT_EQ(reports.FoundMacs(), std::set<std::string>{wanted});
         EXPECT_EQ(AckedMacs(*lan1), std::set<std::string>{wanted});
     }
@@ -151,10 +152,10 @@ TEST(DiscoveryModule, MalformedRepliesAreDroppedWithoutAcknowledgement) {
         bool delivered;
     };
     const Kind kinds[] = {
-        {"trailing-1", false},        {"trailing-2", false},    {"no-http", false},
-        {"http-zero", false},         {"ext-overlong", false},  {"subitem-past-container", false},
-        {"unknown-type", false},      {"truncated", false},     {"oversize", false},
-        {"short-overlong", true},     {"model-overlong", true}, {"unknown-subtype", true},
+        {"trailing-1", false},    {"trailing-2", false},    {"no-http", false},
+        {"http-zero", false},     {"ext-overlong", false},  {"subitem-past-container", false},
+        {"unknown-type", false},  {"truncated", false},     {"oversize", false},
+        {"short-overlong", true}, {"model-overlong", true}, {"unknown-subtype", true},
     };
     std::vector<std::string> lines = {"mac=00AA00000400 ip=10.61.4.100 name=SETR-GOOD model=QM-1"};
     std::set<std::string> deliveredMacs = {"00AA00000400"};
@@ -174,13 +175,14 @@ TEST(DiscoveryModule, MalformedRepliesAreDroppedWithoutAcknowledgement) {
     ASSERT_EQ(DRMControl_Search(module.handle), 0);
 
     ASSERT_TRUE(WaitUntil([&] { return reports.FoundMacs() == deliveredMacs; }, 5s));
-    WaitUntil([&] { return false; }, 500ms); // late replies of the rejected kinds would show up now
+    std::this_thread::sleep_for(500ms); // late replies of the rejected kinds would show up now
     EXPECT_EQ(reports.FoundMacs(), deliveredMacs);
     EXPECT_EQ(AckedMacs(*lan1), deliveredMacs);
     for (const DeviceRecord& record : reports.Found()) {
         // A sub-item that breaks its rule ends the container: nothing after it is read.
-        if (std::string(record.deviceName) == "SETR-BAD")
+        if (std::string(record.deviceName) == "SETR-BAD") {
             EXPECT_EQ(record.capability, 0u) << record.ipText;
+        }
     }
 }
 

@@ -47,7 +47,7 @@ size_t OpenDescriptors() {
 // The namespace holds loopback (127.0.0.1, skipped but counted) and two Ethernet-type adapters: dm0 with
 // 10.77.0.1, and its peer dm1 without an address.
 class DiscoverySockets : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(Ip({"link", "add", "dm0", "type", "veth", "peer", "name", "dm1"}), 0);
         ASSERT_EQ(Ip({"addr", "add", "10.77.0.1/24", "dev", "dm0"}), 0);
@@ -124,7 +124,8 @@ TEST(DiscoveryCommands, TheQueueHoldsTenCommandsAndStopFallsBackWhenFull) {
     DRMControl* module = nullptr;
     ASSERT_EQ(DRMControl_Create(&module, &params), 0);
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(i % 2 ? DRMControl_Search(module) : DRMControl_SearchDevice(module, "00AA00000001"), 0) << i;
+        ASSERT_EQ(i % 2 ? DRMControl_Search(module) : DRMControl_SearchDevice(module, "00AA00000001"), 0)
+            << i;
     EXPECT_EQ(DRMControl_Search(module), -2);
     EXPECT_EQ(DRMControl_SearchDevice(module, "00AA00000001"), -2);
     EXPECT_EQ(DRMControl_Stop(module), -2);

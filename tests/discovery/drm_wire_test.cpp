@@ -21,7 +21,9 @@ struct ReplyCase {
     uint16_t httpPort = 80;
 };
 
-std::ostream& operator<<(std::ostream& out, const ReplyCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const ReplyCase& c) {
+    return out << c.what;
+}
 
 const Bytes kPort80 = HttpPort(80);
 
@@ -149,8 +151,13 @@ TEST(MacText, OnlyTwelveUpperCaseHexDigitsMakeAMac) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"0011AABBCCDD", true}, {"0011AABBCCD", false},  {"0011AABBCCDDE", false}, {"0011aabbccdd", false},
-        {"0011AABBCCDG", false}, {"00-11-AA-BB-", false}, {"", false},
+        {"0011AABBCCDD", true},
+        {"0011AABBCCD", false},
+        {"0011AABBCCDDE", false},
+        {"0011aabbccdd", false},
+        {"0011AABBCCDG", false},
+        {"00-11-AA-BB-", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         uint8_t mac[6] = {9, 9, 9, 9, 9, 9};

@@ -25,9 +25,8 @@ inline const lab::LabEnvironment& Lab() {
     return environment;
 }
 
-inline std::unique_ptr<lab::DiscoverySimulator> StartSimulator(const std::string& ns,
-                                                               std::vector<std::string> deviceLines,
-                                                               bool answerAll = false) {
+inline std::unique_ptr<lab::DiscoverySimulator>
+StartSimulator(const std::string& ns, std::vector<std::string> deviceLines, bool answerAll = false) {
     lab::DiscoverySimulator::Options options;
     options.deviceLines = std::move(deviceLines);
     options.answerAll = answerAll;

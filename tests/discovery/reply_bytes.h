@@ -19,9 +19,15 @@ inline Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
-inline Bytes Repeat(size_t count, uint8_t byte = 'x') { return Bytes(count, byte); }
-inline Bytes Le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+inline Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+inline Bytes Repeat(size_t count, uint8_t byte = 'x') {
+    return Bytes(count, byte);
+}
+inline Bytes Le16(uint16_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
 inline Bytes Le32(uint32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
             static_cast<uint8_t>(v >> 24)};
@@ -32,16 +38,32 @@ inline Bytes Item(uint8_t type, const Bytes& value) {
     return Cat({{type, static_cast<uint8_t>(value.size())}, value});
 }
 // An item whose length byte says `declared`, whatever follows.
-inline Bytes LyingItem(uint8_t type, uint8_t declared, const Bytes& value) { return Cat({{type, declared}, value}); }
+inline Bytes LyingItem(uint8_t type, uint8_t declared, const Bytes& value) {
+    return Cat({{type, declared}, value});
+}
 
 // Opcode 2, identifier 0x04030201.
-inline Bytes Header() { return {2, 0x01, 0x02, 0x03, 0x04}; }
-inline Bytes Name(const std::string& name) { return Item(1, Text(name)); }
-inline Bytes Mac() { return Item(2, {0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC}); }
-inline Bytes Address() { return Item(3, {192, 168, 0, 20}); }
-inline Bytes Container(const Bytes& subItems) { return Item(4, subItems); }
-inline Bytes HttpPort(uint16_t port) { return Item(6, Le16(port)); }
-inline Bytes Model(const std::string& model) { return Item(9, Text(model)); }
+inline Bytes Header() {
+    return {2, 0x01, 0x02, 0x03, 0x04};
+}
+inline Bytes Name(const std::string& name) {
+    return Item(1, Text(name));
+}
+inline Bytes Mac() {
+    return Item(2, {0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC});
+}
+inline Bytes Address() {
+    return Item(3, {192, 168, 0, 20});
+}
+inline Bytes Container(const Bytes& subItems) {
+    return Item(4, subItems);
+}
+inline Bytes HttpPort(uint16_t port) {
+    return Item(6, Le16(port));
+}
+inline Bytes Model(const std::string& model) {
+    return Item(9, Text(model));
+}
 
 // A reply that every receiver must deliver, with the given container content.
 inline Bytes Reply(const Bytes& subItems) {
