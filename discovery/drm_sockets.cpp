@@ -34,6 +34,8 @@ void SizeReceiveBuffer(int fd) {
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
+// Bound to one local address, a socket's broadcasts to 255.255.255.255 leave through the interface that owns
+// that address, so every adapter's LAN gets its own request and its devices answer to that socket.
 int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* outSocket) {
     OSSocketHandle fd = OS_INVALID_SOCKET;
     if (OSSocket_Create(&fd, 1, 1, 0, 0, 0) != 0)

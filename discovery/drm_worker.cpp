@@ -3,7 +3,7 @@
 #include <poll.h>
 
 #include <cstring>
-#include <ctime>
+#include <ctime> // timespec
 
 #include "devctl/porting/os_result.h"
 #include "devctl/porting/os_time.h"
@@ -18,10 +18,11 @@ constexpr uint32_t kCycleSleepMs = 100;
 constexpr long kReadinessWaitNs = 500 * 1000; // almost non-blocking, so a stop is served within one cycle
 constexpr int kSendsPerRequest = 3;
 constexpr uint32_t kWouldBlockSleepMs = 1;
-// Replies are drained until the socket has no more, but at most this many per socket per cycle: a flood of
-// datagrams must not keep the worker from its command queue (a stop is still served within a cycle or
-// two). A search burst of a large site (three replies from each of 1000 devices) is taken in one or two
-// cycles.
+// A cycle lasts about 120 ms, so taking one datagram per socket per cycle would leave a large site's replies
+// queued for minutes, and the burst would overflow the socket's buffer so that devices silently go missing.
+// Each cycle therefore drains every waiting datagram, but at most this many per socket: a flood must not
+// keep the worker from its command queue (a stop is still served within a cycle or two). A search burst of
+// a large site (three replies from each of 1000 devices) is taken in one or two cycles.
 constexpr int kMaxRepliesPerSocketPerCycle = 2048;
 
 sockaddr_in BroadcastDestination() {
