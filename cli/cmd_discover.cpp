@@ -12,6 +12,7 @@
 
 #include "app/brand.h"
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "discovery/device_table.h"
 #include "discovery/drm_diagnosis.h"
 #include "discovery/drm_result.h"
@@ -99,26 +100,6 @@ int ParseOptions(int argc, char** argv, DiscoverOptions* options, bool* done) {
         }
     }
     return 0;
-}
-
-// Device texts are outside input: quotes, backslashes and control characters are escaped, and bytes above
-// 0x7F (8-bit text of no known encoding) are written as the Latin-1 characters they would be, so the
-// output is always valid JSON.
-std::string JsonString(const char* text) {
-    std::string out = "\"";
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p == '"' || *p == '\\') {
-            out += '\\';
-            out += static_cast<char>(*p);
-        } else if (*p < 0x20 || *p >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", *p);
-            out += escaped;
-        } else {
-            out += static_cast<char>(*p);
-        }
-    }
-    return out + "\"";
 }
 
 struct DeviceRow {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
 #include "platform/resolver_config.h"
@@ -42,28 +43,6 @@ std::string DottedText(uint32_t address) {
     value.s_addr = address;
     inet_ntop(AF_INET, &value, text, sizeof text);
     return text;
-}
-
-// Interface names come from the kernel and may hold quotes or backslashes; everything below 0x20 is escaped.
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-const char* JsonBool(bool value) {
-    return value ? "true" : "false";
 }
 
 struct InternetCheck {
