@@ -59,6 +59,8 @@ private:
 
 // Runs a command to completion inside a namespace; its exit status, or -1 when it could not be started.
 int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv);
+// The same in the calling process's own namespace (for tests that build interfaces in a private one).
+int RunCommand(const std::vector<std::string>& argv);
 
 // Simulated devices answering discovery (setrova-devsim discovery) in one namespace.
 class DiscoverySimulator {

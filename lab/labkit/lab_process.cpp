@@ -27,7 +27,7 @@ int StatusCode(int status) {
     return -1;
 }
 
-// Forks and execs `ip netns exec NS argv...`. The child dies with its parent (PR_SET_PDEATHSIG survives
+// Forks and execs `ip netns exec NS argv...`, or argv itself in the caller's own namespace when NS is empty. The child dies with its parent (PR_SET_PDEATHSIG survives
 // the exec of ip and of the command, which ip execs in place), so a crashed test leaves nothing running.
 // A failed exec is reported back through a close-on-exec pipe. -1 with a reason when nothing started.
 pid_t Spawn(const std::string& ns, const std::vector<std::string>& argv, const std::string& logPath,
@@ -36,7 +36,9 @@ pid_t Spawn(const std::string& ns, const std::vector<std::string>& argv, const s
         *error = "empty command";
         return -1;
     }
-    std::vector<std::string> full = {"ip", "netns", "exec", ns};
+    std::vector<std::string> full;
+    if (!ns.empty())
+        full = {"ip", "netns", "exec", ns};
     full.insert(full.end(), argv.begin(), argv.end());
     std::vector<char*> args;
     for (std::string& arg : full)
@@ -83,7 +85,8 @@ pid_t Spawn(const std::string& ns, const std::vector<std::string>& argv, const s
     close(report[0]);
     if (got == sizeof failure) {
         waitpid(pid, nullptr, 0);
-        *error = "cannot start `ip netns exec " + ns + " " + argv[0] + "`: " + std::strerror(failure);
+        *error = "cannot start `" + (ns.empty() ? "" : "ip netns exec " + ns + " ") + argv[0] + "`: " +
+                 std::strerror(failure);
         return -1;
     }
     return pid;
@@ -126,6 +129,10 @@ int LabProcess::Stop() {
             status_ = StatusCode(status);
     }
     return status_;
+}
+
+int RunCommand(const std::vector<std::string>& argv) {
+    return RunInNamespace("", argv);
 }
 
 int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv) {

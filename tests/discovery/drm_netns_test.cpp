@@ -1,12 +1,10 @@
 // Socket set-up and commands of the discovery module in the program's own network namespace
-// (tests/porting/private_netns_environment.cpp), where the test builds the adapters it needs.
+// (tests/support/private_netns_environment.cpp), where the test builds the adapters it needs.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <dirent.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,23 +13,14 @@
 #include "discovery/drm_control.h"
 #include "discovery/drm_diagnosis.h"
 #include "discovery/drm_sockets.h"
-
-extern char** environ;
+#include "lab/labkit/lab_env.h"
 
 namespace {
 
+// Runs `ip` with the given arguments; its exit status, or -1 when it could not be started.
 int Ip(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "ip");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return lab::RunCommand(arguments);
 }
 
 size_t OpenDescriptors() {

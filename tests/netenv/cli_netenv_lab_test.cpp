@@ -66,11 +66,13 @@ TEST(CliNetenvLab, ReportsAdaptersDnsAndInternet) {
         {"--bogus", true, 2, {"unknown option \"--bogus\"", "usage: setrova-cli netenv [--json]"}},
     };
     for (const Case& c : cases) {
-        if (!c.webUp)
+        if (!c.webUp) {
             ASSERT_EQ(std::system((webControl + "down").c_str()), 0);
+        }
         const CliRun run = RunCli(c.arguments);
-        if (!c.webUp)
+        if (!c.webUp) {
             ASSERT_EQ(std::system((webControl + "up").c_str()), 0);
+        }
         EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments << "\n" << run.output;
         for (const std::string& piece : c.expected)
             EXPECT_NE(run.output.find(piece), std::string::npos) << "missing: " << piece << "\nin:\n"

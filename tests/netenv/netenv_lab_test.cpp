@@ -73,8 +73,9 @@ class NetenvLab : public testing::Test {
     }
 
     void TearDown() override {
-        if (restoreDevice_)
+        if (restoreDevice_) {
             EXPECT_TRUE(SetDeviceSilent(false));
+        }
     }
 
     bool restoreDevice_ = false;

@@ -1,33 +1,21 @@
-// Runs inside the program's own network namespace (private_netns_environment.cpp), where the test builds the
+// Runs inside the program's own network namespace (tests/support/private_netns_environment.cpp), where the test builds the
 // interfaces it expects to read back.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/network_adapters.h"
-
-extern char** environ;
+#include "lab/labkit/lab_env.h"
 
 namespace {
 
 // Runs `ip` with the given arguments; its exit status, or -1 when it could not be started.
 int Ip(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "ip");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return lab::RunCommand(arguments);
 }
 
 uint32_t Address(const char* text) {

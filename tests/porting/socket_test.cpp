@@ -1,4 +1,4 @@
-// Runs inside the program's own network namespace (private_netns_environment.cpp): only its loopback exists.
+// Runs inside the program's own network namespace (tests/support/private_netns_environment.cpp): only its loopback exists.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
