@@ -24,7 +24,7 @@ struct AddressSpec {
 };
 
 // One adapter of a hand-made list, with its addresses kept alive beside it.
-struct AdapterSpec {
+struct AdapterShape {
     const char* name;
     uint32_t type;
     const char* gateway; // "" for none
@@ -35,23 +35,23 @@ struct AdapterSpec {
 
 class AdapterList {
   public:
-    explicit AdapterList(const std::vector<AdapterSpec>& specs)
-        : addresses_(specs.size()), adapters_(specs.size()) {
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const AdapterSpec& spec = specs[i];
-            for (size_t j = 0; j < spec.addresses.size(); ++j) {
-                addresses_[i].push_back({Ip(spec.addresses[j].address), Ip(spec.addresses[j].mask),
+    explicit AdapterList(const std::vector<AdapterShape>& shapes)
+        : addresses_(shapes.size()), adapters_(shapes.size()) {
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const AdapterShape& shape = shapes[i];
+            for (size_t j = 0; j < shape.addresses.size(); ++j) {
+                addresses_[i].push_back({Ip(shape.addresses[j].address), Ip(shape.addresses[j].mask),
                                          static_cast<uint32_t>(100 * (i + 1) + j), 0});
             }
             PlatformAdapter& adapter = adapters_[i];
             adapter.interfaceIndex = static_cast<uint32_t>(i + 1);
-            std::strncpy(adapter.name, spec.name, sizeof adapter.name - 1);
-            adapter.type = spec.type;
+            std::strncpy(adapter.name, shape.name, sizeof adapter.name - 1);
+            adapter.type = shape.type;
             for (uint32_t b = 0; b < PLATFORM_MAX_HWADDR; ++b)
                 adapter.hardwareAddress[b] = static_cast<uint8_t>(0xA0 + b);
-            adapter.hardwareAddressLength = spec.hardwareAddressLength;
-            adapter.dhcpEnabled = spec.dhcp ? 1 : 0;
-            adapter.gateway = spec.gateway[0] ? Ip(spec.gateway) : 0;
+            adapter.hardwareAddressLength = shape.hardwareAddressLength;
+            adapter.dhcpEnabled = shape.dhcp ? 1 : 0;
+            adapter.gateway = shape.gateway[0] ? Ip(shape.gateway) : 0;
             adapter.addressCount = static_cast<uint32_t>(addresses_[i].size());
             adapter.addresses = addresses_[i].data();
         }
@@ -140,12 +140,12 @@ TEST(NetenvAdapterTable, ListsAddressesByGatewaySubnetLinkLocalOrNoGateway) {
 TEST(NetenvAdapterTable, MapsSystemTypes) {
     const uint32_t systemTypes[] = {1, 6, 9, 15, 23, 24, 28, 71, 0};
     const uint32_t tableTypes[] = {1, 2, 3, 4, 5, 6, 7, 0, 0};
-    std::vector<AdapterSpec> specs;
+    std::vector<AdapterShape> shapes;
     for (uint32_t type : systemTypes)
-        specs.push_back({"if", type, "", false, {}});
+        shapes.push_back({"if", type, "", false, {}});
     NetenvAdapter* table = nullptr;
-    ASSERT_EQ(AdapterList(specs).Build(&table), 0);
-    for (size_t i = 0; i < specs.size(); ++i) {
+    ASSERT_EQ(AdapterList(shapes).Build(&table), 0);
+    for (size_t i = 0; i < shapes.size(); ++i) {
         EXPECT_EQ(table[i].type, tableTypes[i]) << "system type " << systemTypes[i];
         EXPECT_EQ(table[i].addressCount, 0u);
     }
@@ -166,8 +166,8 @@ TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndRefusesOverSixteen) {
                           {20, NETENV_E_HWADDR_TOO_LONG, 0}};
     for (const Case& c : cases) {
         // The odd length sits on the second adapter, so a refusal comes after a record has been filled.
-        AdapterSpec first{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kLan}};
-        AdapterSpec second{"ib0", PLATFORM_IFTYPE_OTHER, "", false, {kLan}, c.length};
+        AdapterShape first{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kLan}};
+        AdapterShape second{"ib0", PLATFORM_IFTYPE_OTHER, "", false, {kLan}, c.length};
         NetenvAdapter* table = nullptr;
         ASSERT_EQ(AdapterList({first, second}).Build(&table), c.result) << c.length;
         if (c.result != 0) {
@@ -184,7 +184,7 @@ TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndRefusesOverSixteen) {
 
 struct QueryCase {
     const char* name;
-    std::vector<AdapterSpec> adapters;
+    std::vector<AdapterShape> adapters;
     int32_t publicAdapter, publicAddress, pppAdapter, dhcpAdapter; // -1 when none
 };
 
