@@ -22,15 +22,34 @@ stage() {
     fi
 }
 
+# Runs ctest on one build tree and adds its counts to the totals printed at the end.
+passed=0
+failed_tests=0
+run_ctest() {
+    local log
+    log=$(mktemp)
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" 2>&1 | tee "$log"
+    local status=${PIPESTATUS[0]}
+    local total bad
+    total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${total:-0} - ${bad:-0}))
+    failed_tests=$((failed_tests + ${bad:-0}))
+    rm -f "$log"
+    return "$status"
+}
+
 jobs=$(nproc)
+# Read only by the sanitizer build's programs.
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 stage "build" scripts/setup.sh || exit 1
-stage "tests" ctest --test-dir build --output-on-failure -j "$jobs"
+stage "tests" run_ctest build
 stage "sanitizer build" scripts/setup.sh --sanitize
-stage "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+stage "sanitizer tests" run_ctest build-asan
 stage "fuzz build" scripts/setup.sh --fuzz
 stage "fuzz runs" scripts/run-fuzzers.sh build-fuzz
 
+echo "tests: $passed passed, $failed_tests failed"
 if [ "$failed" != 0 ]; then
     echo "test: $failed stage(s) failed"
     exit 1
