@@ -55,8 +55,13 @@ int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* ou
     return DRM_OK;
 }
 
-int32_t OpenAll(DRMSocketTable* table, const PlatformAdapter* adapters, uint32_t adapterCount,
-                uint16_t localPort) {
+} // namespace
+
+int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter* adapters,
+                                   uint32_t adapterCount, uint16_t localPort) {
+    for (OSSocketHandle& fd : table->sockets)
+        fd = OS_INVALID_SOCKET;
+    table->slotsInUse = 0;
     uint32_t addressCount = 0;
     for (uint32_t a = 0; a < adapterCount; ++a) {
         for (uint32_t i = 0; i < adapters[a].addressCount; ++i) {
@@ -76,30 +81,27 @@ int32_t OpenAll(DRMSocketTable* table, const PlatformAdapter* adapters, uint32_t
             uint32_t address = adapters[a].addresses[i].address;
             if (address == 0)
                 continue;
-            int32_t result = OpenBoundSocket(address, localPort, &table->sockets[nextSlot]);
-            if (result != DRM_OK)
-                return result;
+            if (OpenBoundSocket(address, localPort, &table->sockets[nextSlot]) != DRM_OK) {
+                DRMSockets_Close(table);
+                return DRM_FAIL;
+            }
             ++nextSlot;
         }
     }
     return DRM_OK;
 }
 
-} // namespace
-
 int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort) {
-    for (OSSocketHandle& fd : table->sockets)
-        fd = OS_INVALID_SOCKET;
-    table->slotsInUse = 0;
-
     PlatformAdapter* adapters = nullptr;
     uint32_t adapterCount = 0;
-    if (Platform_GetAdapters(&adapters, &adapterCount) != 0)
+    if (Platform_GetAdapters(&adapters, &adapterCount) != 0) {
+        for (OSSocketHandle& fd : table->sockets)
+            fd = OS_INVALID_SOCKET;
+        table->slotsInUse = 0;
         return DRM_FAIL;
-    int32_t result = OpenAll(table, adapters, adapterCount, localPort);
+    }
+    int32_t result = DRMSockets_OpenForAdapters(table, adapters, adapterCount, localPort);
     Platform_FreeAdapters(&adapters, adapterCount);
-    if (result != DRM_OK)
-        DRMSockets_Close(table);
     return result;
 }
 

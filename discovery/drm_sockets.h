@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "devctl/porting/os_socket.h"
+#include "platform/network_adapters.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,6 +25,9 @@ typedef struct DRMSocketTable {
  * localPort. DRM_FAIL without the adapter list, with more than 20 addresses, or when any socket cannot be
  * set up; nothing is left open then. Close with DRMSockets_Close. */
 int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort);
+/* The same over an adapter list the caller already holds. */
+int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter* adapters,
+                                   uint32_t adapterCount, uint16_t localPort);
 void DRMSockets_Close(DRMSocketTable* table);
 
 /* Sends one datagram. DRM_OK when sent, OS_SOCKET_WOULD_BLOCK when the socket's send buffer is full,

@@ -70,6 +70,25 @@ TEST_F(DiscoverySockets, OneBroadcastSocketPerAddressOfEveryAdapterButLoopback) 
     DRMSockets_Close(&table);
 }
 
+TEST_F(DiscoverySockets, APppAdapterIsCountedButNeverSearched) {
+    // A PC dialled in over PPP beside its LAN adapter: the search goes out on the LAN only.
+    PlatformIPv4Address address{};
+    inet_pton(AF_INET, "10.77.0.1", &address.address);
+    PlatformAdapter adapters[2] = {};
+    adapters[0].type = PLATFORM_IFTYPE_PPP;
+    adapters[1].type = PLATFORM_IFTYPE_ETHERNET;
+    for (PlatformAdapter& adapter : adapters) {
+        adapter.addressCount = 1;
+        adapter.addresses = &address;
+    }
+    DRMSocketTable table;
+    ASSERT_EQ(DRMSockets_OpenForAdapters(&table, adapters, 2, 5023), 0);
+    EXPECT_EQ(table.slotsInUse, 2u);
+    EXPECT_NE(table.sockets[0], OS_INVALID_SOCKET) << "the LAN adapter's socket";
+    EXPECT_EQ(table.sockets[1], OS_INVALID_SOCKET) << "no socket for the PPP adapter";
+    DRMSockets_Close(&table);
+}
+
 TEST_F(DiscoverySockets, ABindFailureLeavesNothingOpen) {
     int occupier = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
