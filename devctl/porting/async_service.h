@@ -58,6 +58,10 @@ int32_t AsyncService_Release(AsyncService** service);
  * it runs at once; from another thread it is queued, the reactor is woken, and the caller waits. */
 int32_t AsyncService_Call(AsyncService* service, AsyncCallFunction fn, void* data, uint32_t value,
                           uint32_t flags);
+/* Called every few tens of milliseconds on a thread other than the service thread while it waits in
+ * AsyncService_Call, so that a user-interface thread can keep its windows alive. None by default. */
+typedef void (*AsyncWaitPump)(void* context);
+void AsyncService_SetWaitPump(AsyncService* service, AsyncWaitPump pump, void* context);
 /* Ends every pending operation and deadline of the owner's connections with `reason` (through
  * AsyncService_Call, so callable from any thread). */
 int32_t AsyncService_CancelOwner(AsyncService* service, int32_t reason, void* owner);
@@ -66,8 +70,15 @@ CredentialCache* AsyncService_GetCredentialCache(AsyncService* service);
 
 /* A connection object belonging to `owner` (any pointer used for AsyncService_CancelOwner). */
 int32_t AsyncConnection_Create(AsyncService* service, void* owner, AsyncConnection** outConnection);
-/* Closes the socket (ending its pending operation with OS_E_SHUTTING_DOWN) and frees the connection. */
+/* Closes the socket (ending its pending operation with OS_E_SHUTTING_DOWN) and frees the connection. That
+ * callback runs inside this call, with its operation's connection field cleared because the connection is
+ * gone. */
 int32_t AsyncConnection_Release(AsyncConnection** connection);
+
+/* Open, Send and Recv return 0 when the operation has started: its callback then runs exactly once, never
+ * inside the starting call. Any other return means it did not start and no callback follows: a bad argument
+ * or an operation already pending on the connection (0x80000003), a connection with no connected socket for
+ * Send and Recv (OS_E_SOCKET_INVALID), or a service being released (OS_E_SHUTTING_DOWN). */
 
 /* Connects to host:port. "localhost" means 127.0.0.1; an address text connects at once; a host name is
  * resolved through the PC's DNS servers (IPv4 first, then IPv6). The callback gets the operation record
