@@ -1,13 +1,39 @@
 #include "app/brand.h"
 
+#include <cstring>
+
 namespace brand {
 
 const char* const kBrandTag = "SETR";
 
+// The successors' third characters: "3" and "2", the third and fourth legacy generations.
 const LegacyModelRule kLegacyModelRules[2] = {
-    {"QN1100", "QN1110", "QN1120"},
-    {"QN2200", "QN2210", nullptr},
+    {"QN1100", "QN3110", "QN3120"},
+    {"QN5200", "QN2210", nullptr},
 };
+
+namespace {
+constexpr size_t kLegacyModelLength = 6;
+constexpr size_t kChoosingCharacter = 8; // the ninth
+} // namespace
+
+void CorrectLegacyModelName(char* name, size_t size) {
+    if (!name || size <= kLegacyModelLength)
+        return;
+    for (const LegacyModelRule& rule : kLegacyModelRules) {
+        if (std::strncmp(name, rule.matched, kLegacyModelLength) != 0)
+            continue;
+        const char* replacement = rule.replacement;
+        // The ninth character is only read when the text reaches that far inside its buffer.
+        if (rule.replacementIfNinthIsA && ::strnlen(name, size) > kChoosingCharacter &&
+            name[kChoosingCharacter] == 'A')
+            replacement = rule.replacementIfNinthIsA;
+        std::memcpy(name, replacement, kLegacyModelLength);
+        return;
+    }
+}
+
+const char* const kLegacyFamilyTwoPrefixes[5] = {"QL0200", "QL0210", "QL0300", "QV0100", "QV0120"};
 
 const char* const kWellKnownWebHosts[3] = {"www.wikipedia.org", "www.debian.org", "www.kernel.org"};
 

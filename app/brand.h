@@ -9,15 +9,24 @@ namespace brand {
 /* The four-character tag a device name must contain to be listed (unless every device is shown). */
 extern const char* const kBrandTag;
 
-/* Legacy devices report an old model name in the first six characters of their device name; the merge
- * rewrites it in place. When replacementIfNinthIsA is set, a name whose ninth character is 'A' takes that
- * replacement instead of `replacement`. */
+/* Two old legacy model names are rewritten to the names of their successors, both in a discovered device's
+ * name (whose first six characters are the model) and in the model name a legacy device reports at
+ * connect. When replacementIfNinthIsA is set, a name whose ninth character is 'A' takes that replacement
+ * instead of `replacement`. The successors' third characters decide their model families. */
 struct LegacyModelRule {
     const char* matched;               /* six characters */
     const char* replacement;           /* six characters */
     const char* replacementIfNinthIsA; /* six characters, or nullptr for a fixed rewrite */
 };
 extern const LegacyModelRule kLegacyModelRules[2];
+
+/* Rewrites the first six characters of `name` (a NUL-terminated text in a buffer of `size` bytes) in place
+ * after kLegacyModelRules; any other name is left alone. */
+void CorrectLegacyModelName(char* name, size_t size);
+
+/* Legacy model names of the second legacy generation whatever their third character: each is compared with
+ * the first six characters of a model name, without regard to case. */
+extern const char* const kLegacyFamilyTwoPrefixes[5];
 
 /* Three large public web sites that answer on port 80; the Internet reachability probe resolves and
  * connects to them. */

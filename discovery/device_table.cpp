@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr size_t kLegacyNameLength = 6;
 constexpr size_t kBrandTagLength = 4;
 constexpr char kLinkLocalPrefix[] = "169.254";
 
@@ -15,18 +14,6 @@ bool IsLinkLocal(const char* ipText) {
 }
 
 } // namespace
-
-void CorrectLegacyModelName(char deviceName[DEVICE_NAME_SIZE]) {
-    for (const brand::LegacyModelRule& rule : brand::kLegacyModelRules) {
-        if (std::strncmp(deviceName, rule.matched, kLegacyNameLength) != 0)
-            continue;
-        const char* replacement = rule.replacement;
-        if (rule.replacementIfNinthIsA && deviceName[8] == 'A')
-            replacement = rule.replacementIfNinthIsA;
-        std::memcpy(deviceName, replacement, kLegacyNameLength);
-        return;
-    }
-}
 
 void CDeviceTable::AddBrandTag(const std::string& tag) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
@@ -58,7 +45,7 @@ CDeviceTable::MergeResult CDeviceTable::Merge(const DeviceRecord& reply) {
     // The record is outside input: make sure its texts end inside their fields before any string call.
     record.deviceName[DEVICE_NAME_SIZE - 1] = '\0';
     record.ipText[DEVICE_IP_TEXT_SIZE - 1] = '\0';
-    CorrectLegacyModelName(record.deviceName);
+    brand::CorrectLegacyModelName(record.deviceName, DEVICE_NAME_SIZE);
 
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (!PassesBrandFilter(record.deviceName))

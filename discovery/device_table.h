@@ -60,7 +60,4 @@ class CDeviceTable {
     bool showEveryDevice_ = false;
 };
 
-// Rewrites the first six characters of a legacy device name in place after the product's legacy rules.
-void CorrectLegacyModelName(char deviceName[DEVICE_NAME_SIZE]);
-
 #endif

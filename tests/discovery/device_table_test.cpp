@@ -145,7 +145,7 @@ TEST(LegacyModelName, FirstSixCharactersAreRewrittenInPlace) {
     for (const auto& c : cases) {
         char name[DEVICE_NAME_SIZE] = {};
         std::strncpy(name, c.name.c_str(), DEVICE_NAME_SIZE - 1);
-        CorrectLegacyModelName(name);
+        brand::CorrectLegacyModelName(name, sizeof name);
         EXPECT_EQ(std::string(name), c.expected) << c.name;
     }
     // The merge applies the correction before the table keeps the name.
