@@ -1,0 +1,26 @@
+/* The adapter table of the legacy model families 1 to 4.
+ *
+ * The legacy configuration interface behind it comes with a later version of the library. Until then the
+ * table keeps the frame whole: inner controllers and managers are made and hold the ServerInfo and proxy
+ * record they are given, but opening the device answers LEGACY_E_NOT_OPENED, which the public layer reports
+ * as "not this model family". No legacy device can connect yet. */
+#ifndef SETROVA_LEGACY_ADAPTER_H
+#define SETROVA_LEGACY_ADAPTER_H
+
+#include <stdint.h>
+
+#include "devctl/api/server_adapter.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define LEGACY_E_NOT_OPENED ((int32_t)0x80060308) /* the device could not be opened */
+
+const ServerAdapterTable* LegacyApi_GetAdapterTable(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
