@@ -15,6 +15,11 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"discover", RunDiscoverCommand, "discover [--seconds S] [--mac MAC12] [--all] [--json]"},
     {"netenv", RunNetenvCommand, "netenv [--json]"},
+    {"params", RunParamsCommand,
+     "params get NAME... | set NAME=VALUE... | dump  --host HOST [--port P] [--user U] "
+     "[--password P] [--timeout MS]"},
+    {"command", RunCommandCommand,
+     "command URL [--post]  --host HOST [--port P] [--user U] [--password P] [--timeout MS]"},
 };
 
 int PrintUsage(FILE* out) {

@@ -1,0 +1,165 @@
+#include "cli/device_session.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+const char* const kConnectionUsage =
+    "  --host HOST        the device's address or name (required)\n"
+    "  --port PORT        its HTTP port (default 80)\n"
+    "  --user USER        the user name (default root)\n"
+    "  --password PASS    the password; without it the terminal asks for it (without echo), and when stdin\n"
+    "                     is not a terminal it is an error\n"
+    "  --timeout MS       time-out of every request in milliseconds (default 45000)\n"
+    "Exit status: 0 on success, 2 for a usage error, 64 + the low six bits of a device-control library code\n"
+    "(0x800900xx, shown with its text on stderr), 1 for any other failure.\n";
+
+namespace {
+
+constexpr int kLibraryExitBase = 64;
+constexpr uint32_t kLibraryCodeMask = 0x3F;
+
+bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = strtoul(text, &end, 10);
+    if (!*text || *end || errno || value < min || value > max)
+        return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
+// Reads one line from the terminal with echo switched off.
+bool PromptPassword(std::string* password) {
+    fprintf(stderr, "Password: ");
+    fflush(stderr);
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0)
+        return false;
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    char line[SERVER_PASSWORD_SIZE + 2] = {};
+    const bool read = fgets(line, sizeof line, stdin) != nullptr;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    fprintf(stderr, "\n");
+    if (!read)
+        return false;
+    line[strcspn(line, "\r\n")] = '\0';
+    *password = line;
+    memset(line, 0, sizeof line);
+    return true;
+}
+
+} // namespace
+
+int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* options, std::string* error) {
+    static const char* const kNames[] = {"--host", "--port", "--user", "--password", "--timeout"};
+    const char* name = argv[*index];
+    bool known = false;
+    for (const char* candidate : kNames)
+        known = known || strcmp(name, candidate) == 0;
+    if (!known)
+        return 0;
+    if (*index + 1 >= argc) {
+        *error = std::string(name) + " needs a value";
+        return -1;
+    }
+    const char* value = argv[++*index];
+    if (!strcmp(name, "--host")) {
+        if (!*value || strlen(value) >= SERVER_HOST_SIZE) {
+            *error = "--host takes a name or address of 1 to 128 characters";
+            return -1;
+        }
+        options->host = value;
+    } else if (!strcmp(name, "--port")) {
+        if (!ParseNumber(value, 1, 65535, &options->port)) {
+            *error = "--port takes a number from 1 to 65535";
+            return -1;
+        }
+    } else if (!strcmp(name, "--user")) {
+        if (strlen(value) >= SERVER_USER_SIZE) {
+            *error = "--user takes at most 64 characters";
+            return -1;
+        }
+        options->user = value;
+    } else if (!strcmp(name, "--password")) {
+        if (strlen(value) > SERVER_PASSWORD_SIZE - 2) {
+            *error = "--password takes at most 64 characters";
+            return -1;
+        }
+        options->password = value;
+        options->passwordGiven = true;
+    } else if (!ParseNumber(value, 1, 3600 * 1000, &options->timeoutMs)) {
+        *error = "--timeout takes milliseconds from 1 to 3600000";
+        return -1;
+    }
+    return 1;
+}
+
+bool CompleteDeviceOptions(DeviceOptions* options, std::string* error) {
+    if (options->host.empty()) {
+        *error = "--host is required";
+        return false;
+    }
+    if (options->passwordGiven)
+        return true;
+    if (!isatty(STDIN_FILENO)) {
+        *error = "no --password given, and stdin is not a terminal to ask for it";
+        return false;
+    }
+    if (!PromptPassword(&options->password) || options->password.size() > SERVER_PASSWORD_SIZE - 2) {
+        *error = "no password of at most 64 characters was entered";
+        return false;
+    }
+    options->passwordGiven = true;
+    return true;
+}
+
+CDeviceSession::~CDeviceSession() {
+    if (manager_)
+        ServerManager_Release(&manager_);
+    if (controller_)
+        ServerController_Release(&controller_);
+    if (service_)
+        AsyncService_Release(&service_);
+}
+
+int32_t CDeviceSession::Connect(const DeviceOptions& options) {
+    int32_t result = AsyncService_Initial(&service_, 1);
+    ServerInterfaceVersion version{};
+    ServerController_InitVersionInfo(&version);
+    if (!result)
+        result = ServerController_Initial(&controller_, service_, 1, 0, &version);
+    if (!result)
+        result = ServerManager_Initial(controller_, &manager_);
+    if (result)
+        return result;
+    ServerInfo info{};
+    snprintf(info.host, sizeof info.host, "%s", options.host.c_str());
+    snprintf(info.user, sizeof info.user, "%s", options.user.c_str());
+    snprintf(info.password, sizeof info.password, "%s", options.password.c_str());
+    info.httpPort = options.port;
+    info.timeoutMs = options.timeoutMs;
+    result = ServerManager_SetServerInfo(manager_, &info);
+    memset(info.password, 0, sizeof info.password);
+    if (result)
+        return result;
+    char model[64] = {};
+    result = ServerManager_Connect(manager_, model, sizeof model);
+    if (!result)
+        result = ServerManager_GetModelFamily(manager_, &family_);
+    return result;
+}
+
+int ReportDeviceFailure(const char* command, const char* what, int32_t code) {
+    fprintf(stderr, "setrova-cli %s: %s: %s (0x%08X)\n", command, what, ServerResult_Text(code),
+            static_cast<unsigned>(code));
+    const uint32_t bits = static_cast<uint32_t>(code);
+    if ((bits & 0xFFFFFF00u) == 0x80090000u)
+        return kLibraryExitBase + static_cast<int>(bits & kLibraryCodeMask);
+    return 1;
+}
