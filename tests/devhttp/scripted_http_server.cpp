@@ -1,0 +1,174 @@
+#include "scripted_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace devhttp_test {
+
+namespace {
+
+constexpr int kReadLimitMs = 5000; // no test waits longer for a client's bytes
+constexpr size_t kRequestLimit = 1 << 20;
+
+bool WaitReadable(int socket, int timeoutMs) {
+    pollfd p{socket, POLLIN, 0};
+    return poll(&p, 1, timeoutMs) == 1;
+}
+
+// Reads one request: its header up to the blank line, then as many body bytes as Content-Length says.
+// Empty when the client closed or said nothing in time.
+std::string ReadRequest(int socket) {
+    std::string text;
+    size_t bodyWanted = 0;
+    size_t headerEnd = std::string::npos;
+    while (text.size() < kRequestLimit) {
+        if (headerEnd != std::string::npos && text.size() >= headerEnd + bodyWanted)
+            break;
+        if (!WaitReadable(socket, kReadLimitMs))
+            break;
+        char chunk[4096];
+        const ssize_t got = recv(socket, chunk, sizeof chunk, 0);
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(got));
+        if (headerEnd == std::string::npos) {
+            const size_t end = text.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                headerEnd = end + 4;
+                const size_t field = text.find("Content-Length: ");
+                if (field != std::string::npos && field < headerEnd)
+                    bodyWanted = std::strtoul(text.c_str() + field + 16, nullptr, 10);
+                // A tunnelled POST announces far more than it sends: take what is there.
+                if (bodyWanted >= 32767)
+                    bodyWanted = 0;
+            }
+        }
+    }
+    return text;
+}
+
+void SendAll(int socket, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return; // the client has gone; what it did not read does not matter
+        sent += static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+ConnectionScript Answer(const std::string& reply, bool waitForClientClose) {
+    ConnectionScript script;
+    Exchange exchange;
+    exchange.pieces.push_back(reply);
+    exchange.waitForClientClose = waitForClientClose;
+    script.exchanges.push_back(exchange);
+    return script;
+}
+
+ScriptedHttpServer::ScriptedHttpServer(std::vector<ConnectionScript> scripts) : scripts_(std::move(scripts)) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        std::abort();
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedHttpServer::~ScriptedHttpServer() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::vector<ConnectionRecord> ScriptedHttpServer::Connections() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return records_;
+}
+
+bool ScriptedHttpServer::WaitServed(size_t count, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (served_ >= count)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void ScriptedHttpServer::Run() {
+    size_t next = 0;
+    while (!stop_) {
+        if (!WaitReadable(listener_, 20))
+            continue;
+        const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_.emplace_back();
+        }
+        const size_t index = next++;
+        if (index < scripts_.size())
+            Serve(socket, scripts_[index], index);
+        close(socket);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++served_;
+    }
+}
+
+void ScriptedHttpServer::Serve(int socket, const ConnectionScript& script, size_t index) {
+    if (script.closeAtOnce)
+        return;
+    if (script.neverAnswer) {
+        const std::string request = ReadRequest(socket);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_[index].requests.push_back(request);
+        }
+        // Silent until the client closes (or the test's own limit passes).
+        char byte;
+        if (WaitReadable(socket, kReadLimitMs))
+            recv(socket, &byte, 1, 0);
+        return;
+    }
+    for (const Exchange& exchange : script.exchanges) {
+        const std::string request = ReadRequest(socket);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_[index].requests.push_back(request);
+        }
+        for (size_t i = 0; i < exchange.pieces.size(); ++i) {
+            if (i > 0 && exchange.pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(exchange.pauseMs));
+            SendAll(socket, exchange.pieces[i]);
+        }
+        if (exchange.waitForClientClose) {
+            char byte;
+            // A client closing with our bytes still unread resets the connection instead of ending it.
+            const bool closed = WaitReadable(socket, kReadLimitMs) &&
+                                (recv(socket, &byte, 1, 0) == 0 || errno == ECONNRESET);
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_[index].clientClosed = closed;
+        }
+    }
+}
+
+} // namespace devhttp_test

@@ -1,0 +1,66 @@
+// A hand-made HTTP server for the client's tests that misbehaves on purpose: each accepted connection plays
+// the next script from a list (answer in pieces, close at once, never answer, answer again on the same
+// connection after a CONNECT), and every request it received is kept for the test to check byte by byte.
+#ifndef SETROVA_TESTS_SCRIPTED_HTTP_SERVER_H
+#define SETROVA_TESTS_SCRIPTED_HTTP_SERVER_H
+
+#include <stdint.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace devhttp_test {
+
+// One answer to one request on a connection.
+struct Exchange {
+    std::vector<std::string> pieces; // sent one after another
+    int pauseMs = 0;                 // between pieces
+    bool waitForClientClose = false; // after the answer, wait (bounded) to see whether the client closes
+};
+
+// What one accepted connection does.
+struct ConnectionScript {
+    bool closeAtOnce = false; // close right after accepting, before reading anything
+    bool neverAnswer = false; // read the request, then stay silent until the client gives up
+    std::vector<Exchange> exchanges;
+};
+
+ConnectionScript Answer(const std::string& reply, bool waitForClientClose = false);
+
+struct ConnectionRecord {
+    std::vector<std::string> requests; // header and body of every request read on the connection
+    bool clientClosed = false;         // seen after an exchange with waitForClientClose
+};
+
+class ScriptedHttpServer {
+  public:
+    // Listens on 127.0.0.1 at a free port; connections beyond the scripts are closed at once.
+    explicit ScriptedHttpServer(std::vector<ConnectionScript> scripts);
+    ~ScriptedHttpServer();
+
+    uint16_t port() const { return port_; }
+    // Connections accepted so far, with what they received.
+    std::vector<ConnectionRecord> Connections();
+    // Waits (at most timeoutMs) until `count` connections have been served completely.
+    bool WaitServed(size_t count, int timeoutMs);
+
+  private:
+    void Run();
+    void Serve(int socket, const ConnectionScript& script, size_t index);
+
+    std::vector<ConnectionScript> scripts_;
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<ConnectionRecord> records_;
+    size_t served_ = 0;
+    std::thread thread_;
+};
+
+} // namespace devhttp_test
+
+#endif
