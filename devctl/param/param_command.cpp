@@ -47,15 +47,15 @@ int32_t ParamManager_SendCommandRead(ParamManager* manager, const char* url, int
         return result;
     DropContinuation(manager);
     reply[0] = '\0';
-    DeviceHttpHandle* kept = nullptr;
-    const ParamReplyTarget target{nullptr, reply, *inOutSize, continuation != nullptr ? &kept : nullptr,
-                                  nullptr};
+    // The client writes the handle of a reply that fills the buffer into the manager itself, which outlives
+    // every later read of that reply.
+    DeviceHttpHandle** keep = continuation != nullptr ? &manager->continuation : nullptr;
+    const ParamReplyTarget target{nullptr, reply, *inOutSize, keep, nullptr};
     uint32_t bytes = 0;
     result = ParamRequest_RunForManager(manager, url, post, &target, &bytes);
     *inOutSize = bytes;
-    manager->continuation = kept;
     if (continuation != nullptr)
-        *continuation = kept;
+        *continuation = manager->continuation;
     return result;
 }
 
