@@ -1,18 +1,17 @@
-/* Reading the answer to one DNS query for an A record (RFC 1035). The packet is outside input: every length
- * and offset is checked against the bytes received, and a name's compression pointers must point backwards
- * and are followed a bounded number of times, so no packet can make the reader loop or read past its end. */
+/* Reading the answer to one DNS query for an A record (RFC 1035). The packet is outside input: the wire-level
+ * reading (header, names with bounded compression, records inside the packet) is the shared one of
+ * devctl/porting/dns_message.h; this reader adds the rules of the one-shot query on top. */
 #ifndef SETROVA_NETENV_DNS_ANSWER_H
 #define SETROVA_NETENV_DNS_ANSWER_H
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include "devctl/porting/dns_message.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define DNS_TYPE_A 1
-#define DNS_TYPE_CNAME 5
 
 /* Accepts the answer when its identifier is `queryId`, it carries exactly one question, of type A, and at
  * least one answer record, and every record up to the one that ends the walk lies inside the packet. The

@@ -19,8 +19,6 @@
 namespace {
 
 constexpr size_t kMaxAnswerSize = 524;
-constexpr size_t kMaxLabelLength = 63;
-constexpr size_t kMaxHostNameLength = 253;
 constexpr uint16_t kDnsPort = 53;
 
 uint16_t RandomQueryId() {
@@ -28,36 +26,6 @@ uint16_t RandomQueryId() {
     if (getrandom(&id, sizeof id, 0) != sizeof id)
         id = static_cast<uint16_t>(getpid() ^ time(nullptr));
     return id;
-}
-
-// Header (recursion desired, one question), the name as length-prefixed labels, type A, class IN. False for
-// a name that cannot be written as labels (an empty label, one over 63 bytes, or too long a name); a
-// trailing dot is allowed.
-bool BuildQuery(const char* hostName, uint16_t id, uint8_t* query, size_t* outLength) {
-    const size_t nameLength = std::strlen(hostName);
-    if (nameLength == 0 || nameLength > kMaxHostNameLength + 1)
-        return false;
-    const uint8_t header[12] = {
-        static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id), 0x01, 0x00, 0, 1, 0, 0, 0, 0, 0, 0};
-    std::memcpy(query, header, sizeof header);
-    size_t at = sizeof header;
-    const char* label = hostName;
-    while (*label) {
-        const char* dot = std::strchr(label, '.');
-        const size_t labelLength = dot ? static_cast<size_t>(dot - label) : std::strlen(label);
-        if (labelLength == 0 || labelLength > kMaxLabelLength)
-            return false;
-        query[at++] = static_cast<uint8_t>(labelLength);
-        std::memcpy(query + at, label, labelLength);
-        at += labelLength;
-        if (!dot)
-            break;
-        label = dot + 1;
-    }
-    const uint8_t tail[5] = {0, 0, 1, 0, 1}; // end of name, type A, class IN
-    std::memcpy(query + at, tail, sizeof tail);
-    *outLength = at + sizeof tail;
-    return true;
 }
 
 // One wait for the answer (poll rather than select: the descriptor may lie beyond FD_SETSIZE).
@@ -80,10 +48,10 @@ extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* 
     server.sin_family = AF_INET;
     server.sin_port = htons(kDnsPort);
     const uint16_t id = RandomQueryId();
-    uint8_t query[12 + kMaxHostNameLength + 2 + 4];
+    uint8_t query[DNS_MAX_QUERY_SIZE];
     size_t queryLength = 0;
     if (!hostName || !outAddress || inet_pton(AF_INET, dnsServerText, &server.sin_addr) != 1 ||
-        !BuildQuery(hostName, id, query, &queryLength)) {
+        DnsMessage_BuildQuery(hostName, id, DNS_TYPE_A, query, &queryLength) != 0) {
         std::printf("[NetUtility_DNSResolve] Invalid argument\r\n");
         return -1;
     }
