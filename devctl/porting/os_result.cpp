@@ -1,6 +1,8 @@
 // Texts of the porting layer's result codes.
 #include "devctl/porting/os_result.h"
 
+#include "devctl/porting/async_service.h"
+
 const char* OSResult_Text(int32_t code) {
     switch (code) {
     case OS_OK:
@@ -35,6 +37,20 @@ const char* OSResult_Text(int32_t code) {
         return "send-to failed";
     case OS_E_BIND_LISTEN:
         return "bind or listen failed";
+    case OS_E_SERVICE_CREATE:
+        return "the socket service could not be created";
+    case OS_E_TLS_LOAD:
+        return "the TLS library could not be loaded";
+    case OS_E_TLS_CONTEXT:
+        return "the TLS library gave no client context";
+    case OS_E_SHUTTING_DOWN:
+        return "the socket service is shutting down";
+    case OS_E_CONNECT_LATER:
+        return "connect failed later (the socket reported an error)";
+    case OS_E_UNRESOLVED:
+        return "host name could not be resolved";
+    case OS_E_DNS_FORMAT:
+        return "the DNS server reported a format error";
     default:
         return "unknown result code";
     }

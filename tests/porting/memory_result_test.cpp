@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "devctl/porting/async_service.h"
 #include "devctl/porting/os_memory.h"
 #include "devctl/porting/os_result.h"
 
@@ -35,7 +36,14 @@ TEST(OSResult, EveryCodeHasItsOwnText) {
                              OS_E_CONNECT,
                              OS_E_ACCEPT_RECVFROM,
                              OS_E_SENDTO,
-                             OS_E_BIND_LISTEN};
+                             OS_E_BIND_LISTEN,
+                             OS_E_SERVICE_CREATE,
+                             OS_E_TLS_LOAD,
+                             OS_E_TLS_CONTEXT,
+                             OS_E_SHUTTING_DOWN,
+                             OS_E_CONNECT_LATER,
+                             OS_E_UNRESOLVED,
+                             OS_E_DNS_FORMAT};
     const std::string unknown = OSResult_Text(0x12345);
     std::set<std::string> texts;
     for (int32_t code : codes) {
