@@ -162,9 +162,11 @@ int32_t ServerManager_UpdateRemoteConfigBlock(ServerManager* manager) {
     result = ServerResult_Map(manager->bound->table->Update(manager->innerManager));
     if (result == SERVER_OK)
         manager->dirty = 0;
-    // Families 0 and 2 take their changes only with a reboot. A refused login or a silent device would
-    // refuse the reset just the same, so it is not sent then; its own result never changes the update's.
-    if (result != SERVER_E_TIMEOUT && result != SERVER_E_AUTH_REFUSED &&
+    // Families 0 and 2 take their changes only with a reboot, and it follows only a complete update: the
+    // changes may go out in several requests, and a device that failed part-way must not restart with half
+    // of them (the rest stay pending and the caller gets the failure). The reset's own result never changes
+    // the update's.
+    if (result == SERVER_OK &&
         (manager->family == SERVER_FAMILY_PARAMETER_API || manager->family == 2)) {
         const FamilyCommand& reset = FamilyCommands_ForFamily(manager->family)->reset;
         manager->bound->table->SendCommand(manager->innerManager, reset.pattern, reset.post);

@@ -154,7 +154,7 @@ const UpdateCase kUpdateCases[] = {
     {0, (int32_t)0x80070042, SERVER_E_TIMEOUT, false},
     {0, (int32_t)0x80070082, SERVER_E_AUTH_REFUSED, false},
     {2, (int32_t)0x80040201, SERVER_E_AUTH_REFUSED, false},
-    {0, (int32_t)0x8007008C, (int32_t)0x8007008C, true},
+    {0, (int32_t)0x8007008C, (int32_t)0x8007008C, false}, // a failed update never reboots the device
 };
 
 TEST_F(Commands, UpdateThenTheFamilysResetForFamiliesZeroAndTwo) {
