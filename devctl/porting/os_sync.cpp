@@ -93,12 +93,12 @@ int32_t OSSemaphore_Wait(OSSemaphore* semaphore, uint32_t milliseconds) {
 int32_t OSSemaphore_Post(OSSemaphore* semaphore) {
     if (semaphore == nullptr)
         return OS_FAIL;
-    {
-        std::lock_guard<std::mutex> hold(semaphore->lock);
-        if (semaphore->count >= semaphore->maximum)
-            return OS_FAIL;
-        ++semaphore->count;
-    }
+    // The notify happens under the lock: a waiter that takes the count may free the semaphore as soon as it
+    // has the lock again, so nothing of it may be touched after the lock is let go.
+    std::lock_guard<std::mutex> hold(semaphore->lock);
+    if (semaphore->count >= semaphore->maximum)
+        return OS_FAIL;
+    ++semaphore->count;
     semaphore->changed.notify_one();
     return OS_OK;
 }
@@ -117,11 +117,11 @@ int32_t OSEvent_Initial(OSEvent** outEvent, int initiallySet) {
 int32_t OSEvent_Set(OSEvent* event) {
     if (event == nullptr)
         return OS_FAIL;
-    {
-        std::lock_guard<std::mutex> hold(event->lock);
-        event->set = true;
-    }
-    // Auto-reset: the signal is for one waiter, who consumes it.
+    // Auto-reset: the signal is for one waiter, who consumes it. The notify happens under the lock because a
+    // waiter commonly frees the event once woken (a caller waiting for one result), which it can only do
+    // after this call has let go of the lock.
+    std::lock_guard<std::mutex> hold(event->lock);
+    event->set = true;
     event->changed.notify_one();
     return OS_OK;
 }

@@ -118,3 +118,23 @@ TEST(OSEvent, SetWakesAnInfiniteWaiter) {
     EXPECT_EQ(OS_OK, waitResult);
     OSEvent_Release(&event);
 }
+
+// A waiter that frees the object as soon as its wait returns (a caller waiting for one result) must never
+// race the signalling thread, which may still be inside Set or Post.
+TEST(OSSyncSignal, TheWaiterMayFreeTheObjectAsSoonAsItsWaitReturns) {
+    for (int round = 0; round < 2000; ++round) {
+        OSEvent* event = nullptr;
+        OSSemaphore* semaphore = nullptr;
+        ASSERT_EQ(OS_OK, OSEvent_Initial(&event, 0));
+        ASSERT_EQ(OS_OK, OSSemaphore_Initial(&semaphore, 0, 1));
+        std::thread signaller([event, semaphore] {
+            OSEvent_Set(event);
+            OSSemaphore_Post(semaphore);
+        });
+        ASSERT_EQ(OS_OK, OSEvent_Wait(event, OS_INFINITE));
+        OSEvent_Release(&event);
+        ASSERT_EQ(OS_OK, OSSemaphore_Wait(semaphore, OS_INFINITE));
+        OSSemaphore_Release(&semaphore);
+        signaller.join();
+    }
+}
