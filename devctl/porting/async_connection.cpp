@@ -156,7 +156,8 @@ void AsyncConnection_ConnectNext(AsyncConnection* connection, int32_t failure) {
         OSSocketHandle socket = OS_INVALID_SOCKET;
         int32_t result = OSSocket_Create(&socket, 0, 1, 0, 0, ipv6);
         if (result == OS_OK)
-            result = OSSocket_Connect(socket, reinterpret_cast<const sockaddr*>(&target.address), target.length);
+            result =
+                OSSocket_Connect(socket, reinterpret_cast<const sockaddr*>(&target.address), target.length);
         if (result != OS_OK) {
             OSSocket_Close(&socket);
             failure = result;
@@ -216,9 +217,6 @@ void AsyncConnection_FreeReleased(AsyncService* service) {
             continue;
         }
         *link = connection->next;
-        if (connection->next != nullptr)
-            connection->next->previous = connection->previous;
-        --service->connectionCount;
         void* block = connection;
         AsyncService_FreeBlock(service, &block);
     }
@@ -240,10 +238,7 @@ int32_t AsyncConnection_Create(AsyncService* service, void* owner, AsyncConnecti
     connection->owner = owner;
     connection->socket = OS_INVALID_SOCKET;
     connection->next = service->connections;
-    if (service->connections != nullptr)
-        service->connections->previous = connection;
     service->connections = connection;
-    ++service->connectionCount;
     *outConnection = connection;
     return OS_OK;
 }
@@ -258,7 +253,8 @@ int32_t AsyncConnection_Release(AsyncConnection** connection) {
     releasing->released = true;
     AsyncConnection_Drop(releasing);
     AsyncConnection_Finish(releasing, OS_E_SHUTTING_DOWN);
-    // Freed at the end of the reactor's pass, so a pass that still holds the pointer never reads freed memory.
+    // Freed at the end of the reactor's pass, so a pass that still holds the pointer never reads freed
+    // memory.
     return OS_OK;
 }
 

@@ -42,8 +42,7 @@ struct AsyncAddress {
 struct AsyncConnection {
     AsyncService* service;
     void* owner;
-    AsyncConnection* previous; // the service's list
-    AsyncConnection* next;
+    AsyncConnection* next; // the service's list
     OSSocketHandle socket;
     AsyncConnectionState state;
 
@@ -91,7 +90,6 @@ struct AsyncService {
     BlockPool* pool;
 
     AsyncConnection* connections;
-    uint32_t connectionCount;
     uint32_t finishLaterCount;
     bool shutDown; // set on the service thread once pending operations have ended for the release
 

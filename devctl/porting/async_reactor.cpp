@@ -1,8 +1,8 @@
 // The reactor: one pass of the service thread's loop.
 //
 // It waits with poll rather than select: poll has no limit on descriptor numbers (select cannot watch a
-// descriptor at or above FD_SETSIZE, 1024, which a process with many open files reaches), and its cost follows
-// the number of connections, not the highest descriptor.
+// descriptor at or above FD_SETSIZE, 1024, which a process with many open files reaches), and its cost
+// follows the number of connections, not the highest descriptor.
 #include <poll.h>
 
 #include <cerrno>
@@ -28,7 +28,7 @@ short EventsWanted(const AsyncConnection* connection, OSSocketHandle* outSocket)
         return POLLOUT;
     case ASYNC_CONNECTED:
         *outSocket = connection->socket;
-        return connection->pending == ASYNC_PENDING_SEND ? POLLOUT
+        return connection->pending == ASYNC_PENDING_SEND   ? POLLOUT
                : connection->pending == ASYNC_PENDING_RECV ? POLLIN
                                                            : 0;
     case ASYNC_IDLE:
@@ -94,8 +94,8 @@ void EndLateOperations(AsyncService* service) {
     const uint64_t now = AsyncClock_NowUs();
     for (AsyncConnection* connection = service->connections; connection != nullptr;
          connection = connection->next) {
-        if (!connection->released && connection->pending != ASYNC_PENDING_NONE && connection->deadlineUs != 0 &&
-            connection->deadlineUs <= now)
+        if (!connection->released && connection->pending != ASYNC_PENDING_NONE &&
+            connection->deadlineUs != 0 && connection->deadlineUs <= now)
             AsyncConnection_OnDeadline(connection);
     }
 }

@@ -194,8 +194,8 @@ void DnsLookup_OnReadable(AsyncConnection* connection) {
             continue; // an empty datagram, or one from a stranger
         for (size_t i = 0; i < 2; ++i) {
             if (lookup->outcomes[i] == DNS_REPLY_IGNORED)
-                lookup->outcomes[i] = DnsReply_Read(reply, size, lookup->ids[i], kQueryTypes[i],
-                                                    lookup->addresses[i]);
+                lookup->outcomes[i] =
+                    DnsReply_Read(reply, size, lookup->ids[i], kQueryTypes[i], lookup->addresses[i]);
         }
     }
     if (lookup->outcomes[0] != DNS_REPLY_IGNORED && lookup->outcomes[1] != DNS_REPLY_IGNORED)

@@ -44,7 +44,8 @@ extern "C" int32_t DnsMessage_BuildQuery(const char* hostName, uint16_t id, uint
             break;
         label = dot + 1;
     }
-    const uint8_t tail[5] = {0, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type), 0, 1}; // class IN
+    const uint8_t tail[5] = {0, static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type), 0,
+                             1}; // class IN
     std::memcpy(query + at, tail, sizeof tail);
     *outLength = at + sizeof tail;
     return 0;

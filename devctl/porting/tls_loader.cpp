@@ -18,7 +18,8 @@ struct EntryName {
     size_t slot; // offset into TlsEntryPoints
 };
 
-#define TLS_ENTRY(exported, field) {exported, offsetof(TlsEntryPoints, field)}
+#define TLS_ENTRY(exported, field)                                                                           \
+    { exported, offsetof(TlsEntryPoints, field) }
 const EntryName kEntryNames[] = {
     TLS_ENTRY("OPSSLWP_SSL_free", sslFree),
     TLS_ENTRY("OPSSLWP_SSL_connect", sslConnect),

@@ -150,10 +150,10 @@ TEST_P(AsyncResolve, HostNamesConnectToWhatTheServerAnswers) {
     AsyncOperation operation{};
     AsyncConnection* connection = nullptr;
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        AsyncConnection_Create(service_, nullptr, &connection);
-        return AsyncConnection_Open(connection, &operation, "camera.example", listener.Port(),
-                                    Completions::Callback, &done, 500);
-    }));
+                  AsyncConnection_Create(service_, nullptr, &connection);
+                  return AsyncConnection_Open(connection, &operation, "camera.example", listener.Port(),
+                                              Completions::Callback, &done, 500);
+              }));
     ASSERT_TRUE(done.WaitForTotal(1));
     EXPECT_EQ(c.result, operation.result);
     if (c.peer[0] != '\0') {

@@ -90,18 +90,22 @@ TEST_P(AsyncOpen, AddressTextsConnectAtOnceAndOnlyHostNamesAskTheResolver) {
     const OpenCase& c = GetParam();
     FakeDnsServer dns;
     std::string error;
-    ASSERT_TRUE(dns.Start([](const netenv_test::Bytes& query) {
-        netenv_test::Bytes reply = netenv_test::dns::AnswerHeader(query, 0);
-        reply[3] = 0x83; // no such name
-        return reply;
-    }, &error)) << error;
+    ASSERT_TRUE(dns.Start(
+        [](const netenv_test::Bytes& query) {
+            netenv_test::Bytes reply = netenv_test::dns::AnswerHeader(query, 0);
+            reply[3] = 0x83; // no such name
+            return reply;
+        },
+        &error))
+        << error;
     const uint32_t server = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(OS_OK, AsyncService_SetDnsServers(service_, &server, 1));
 
     Listener listener;
     RefusingPort refusing;
     AsyncConnection* connection = nullptr;
-    EXPECT_EQ(c.result, OpenAndWait(&connection, c.host, c.listening ? listener.Port() : refusing.Port(), 2000));
+    EXPECT_EQ(c.result,
+              OpenAndWait(&connection, c.host, c.listening ? listener.Port() : refusing.Port(), 2000));
     EXPECT_EQ(c.dnsQueries, dns.Queries().size());
     ReleaseConnection(&connection);
 }
@@ -160,9 +164,9 @@ TEST_P(AsyncRecv, PartialEndsWithAnyDataExactWaitsForAllOrEndOfData) {
     operation.timeoutMs = 300; // the peer's bytes are there already
     std::vector<uint8_t> buffer(c.length);
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        return AsyncConnection_Recv(pair.connection, &operation, Completions::Callback, &done, c.length,
-                                    buffer.data(), c.partial);
-    }));
+                  return AsyncConnection_Recv(pair.connection, &operation, Completions::Callback, &done,
+                                              c.length, buffer.data(), c.partial);
+              }));
     ASSERT_TRUE(done.WaitForTotal(1));
     EXPECT_EQ(c.result, operation.result);
     EXPECT_EQ(c.bytes, operation.bytes);
@@ -184,16 +188,15 @@ TEST_F(AsyncConnectionTest, TryRecvGivesNothingWhenNothingWaitsAndEndOfDataAfter
     uint8_t buffer[16];
     uint32_t got = 99;
     EXPECT_EQ(OS_OK, OnService(service_, [&] {
-        return AsyncConnection_TryRecv(pair.connection, buffer, sizeof buffer, &got);
-    }));
+                  return AsyncConnection_TryRecv(pair.connection, buffer, sizeof buffer, &got);
+              }));
     EXPECT_EQ(0u, got);
     close(pair.peer);
     pair.peer = -1;
     int32_t result = OS_OK;
     for (int i = 0; i < 100 && result == OS_OK; ++i) {
-        result = OnService(service_, [&] {
-            return AsyncConnection_TryRecv(pair.connection, buffer, sizeof buffer, &got);
-        });
+        result = OnService(
+            service_, [&] { return AsyncConnection_TryRecv(pair.connection, buffer, sizeof buffer, &got); });
         if (result == OS_OK)
             usleep(10000);
     }
@@ -212,9 +215,9 @@ TEST_F(AsyncConnectionTest, SendDeliversTheWholeBufferThenCallsBackOnce) {
     AsyncOperation operation{};
     operation.timeoutMs = 10000;
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        return AsyncConnection_Send(pair.connection, &operation, Completions::Callback, &done,
-                                    static_cast<uint32_t>(data.size()), data.data());
-    }));
+                  return AsyncConnection_Send(pair.connection, &operation, Completions::Callback, &done,
+                                              static_cast<uint32_t>(data.size()), data.data());
+              }));
     std::vector<uint8_t> received;
     uint8_t chunk[65536];
     while (received.size() < data.size()) {
@@ -253,9 +256,9 @@ TEST_F(AsyncServiceTest, WaitingCallerPumpsItsInterfaceWhileTheServiceWorks) {
     AsyncService_SetWaitPump(
         service_, [](void* context) { ++*static_cast<std::atomic<int>*>(context); }, &pumped);
     EXPECT_EQ(5, OnService(service_, [] {
-        usleep(300000);
-        return 5;
-    }));
+                  usleep(300000);
+                  return 5;
+              }));
     EXPECT_GE(pumped.load(), 3);
 }
 
@@ -268,11 +271,12 @@ TEST_F(AsyncConnectionTest, CancelOwnerEndsOnlyThatOwnersOperations) {
     AsyncOperation recvA{}, recvB{};
     uint8_t bufferA[4], bufferB[4];
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        int32_t result = AsyncConnection_Recv(a.connection, &recvA, Completions::Callback, &done, 4, bufferA, 0);
-        return result != OS_OK ? result
-                               : AsyncConnection_Recv(b.connection, &recvB, Completions::Callback, &done, 4,
-                                                      bufferB, 0);
-    }));
+                  int32_t result =
+                      AsyncConnection_Recv(a.connection, &recvA, Completions::Callback, &done, 4, bufferA, 0);
+                  return result != OS_OK ? result
+                                         : AsyncConnection_Recv(b.connection, &recvB, Completions::Callback,
+                                                                &done, 4, bufferB, 0);
+              }));
     const int32_t reason = static_cast<int32_t>(0x80090042);
     EXPECT_EQ(OS_OK, AsyncService_CancelOwner(service_, reason, &ownerA));
     // The cancelled operation has completed by the time CancelOwner returns.
@@ -313,18 +317,18 @@ TEST_F(AsyncConnectionTest, ReleaseEndsEveryOperationInFlightExactlyOnce) {
     AsyncConnection* toSilent = nullptr;
     AsyncConnection* toName = nullptr;
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        AsyncConnection_Create(service_, nullptr, &toSilent);
-        AsyncConnection_Create(service_, nullptr, &toName);
-        int32_t result = AsyncConnection_Recv(receiving.connection, &recv, Completions::Callback, &done,
-                                              sizeof buffer, buffer, 0);
-        if (result == OS_OK)
-            result = AsyncConnection_Open(toSilent, &connecting, "127.0.0.1", silent.Port(),
-                                          Completions::Callback, &done, 60000);
-        if (result == OS_OK)
-            result = AsyncConnection_Open(toName, &resolving, "camera.example", 80, Completions::Callback,
-                                          &done, 60000);
-        return result;
-    }));
+                  AsyncConnection_Create(service_, nullptr, &toSilent);
+                  AsyncConnection_Create(service_, nullptr, &toName);
+                  int32_t result = AsyncConnection_Recv(receiving.connection, &recv, Completions::Callback,
+                                                        &done, sizeof buffer, buffer, 0);
+                  if (result == OS_OK)
+                      result = AsyncConnection_Open(toSilent, &connecting, "127.0.0.1", silent.Port(),
+                                                    Completions::Callback, &done, 60000);
+                  if (result == OS_OK)
+                      result = AsyncConnection_Open(toName, &resolving, "camera.example", 80,
+                                                    Completions::Callback, &done, 60000);
+                  return result;
+              }));
     for (int i = 0; i < 100 && dns.Queries().empty(); ++i)
         usleep(10000);
 
@@ -425,15 +429,16 @@ TEST_F(AsyncConnectionTest, SixtyFourConnectionsAreServedTogether) {
         client->operation.timeoutMs = 10000;
     }
     ASSERT_EQ(OS_OK, OnService(service_, [&] {
-        for (auto& client : clients) {
-            AsyncConnection_Create(service_, nullptr, &client->connection);
-            int32_t result = AsyncConnection_Open(client->connection, &client->operation, "127.0.0.1",
-                                                  listener_.Port(), EchoClient::Next, client.get(), 10000);
-            if (result != OS_OK)
-                return result;
-        }
-        return OS_OK;
-    }));
+                  for (auto& client : clients) {
+                      AsyncConnection_Create(service_, nullptr, &client->connection);
+                      int32_t result =
+                          AsyncConnection_Open(client->connection, &client->operation, "127.0.0.1",
+                                               listener_.Port(), EchoClient::Next, client.get(), 10000);
+                      if (result != OS_OK)
+                          return result;
+                  }
+                  return OS_OK;
+              }));
     for (int i = 0; i < 1000 && finished < kClients; ++i)
         usleep(10000);
     server.join();

@@ -11,17 +11,17 @@ namespace {
 TEST(BlockPool, SizeClassesStepBy8UpTo128ThenBy32) {
     const struct {
         size_t size, blockSize;
-    } cases[] = {{0, 8}, {1, 8}, {8, 8}, {9, 16}, {127, 128}, {128, 128}, {129, 160},
-                 {161, 192}, {1023, 1024}, {1024, 1024}, {1025, 0}};
+    } cases[] = {{0, 8},     {1, 8},     {8, 8},       {9, 16},      {127, 128}, {128, 128},
+                 {129, 160}, {161, 192}, {1023, 1024}, {1024, 1024}, {1025, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.blockSize, BlockPool_ClassSize(c.size)) << c.size;
 }
 
 TEST(BlockPool, AChunkHolds4096BytesWorthOfBlocksAndAtLeast20) {
-    EXPECT_EQ(256u, BlockPool_BlocksPerChunk(8));    // 4096 / 16
-    EXPECT_EQ(30u, BlockPool_BlocksPerChunk(128));   // 4096 / 136
-    EXPECT_EQ(20u, BlockPool_BlocksPerChunk(192));   // 4096 / 200 is 20
-    EXPECT_EQ(20u, BlockPool_BlocksPerChunk(1024));  // 3 would fit; the floor is 20
+    EXPECT_EQ(256u, BlockPool_BlocksPerChunk(8));   // 4096 / 16
+    EXPECT_EQ(30u, BlockPool_BlocksPerChunk(128));  // 4096 / 136
+    EXPECT_EQ(20u, BlockPool_BlocksPerChunk(192));  // 4096 / 200 is 20
+    EXPECT_EQ(20u, BlockPool_BlocksPerChunk(1024)); // 3 would fit; the floor is 20
 }
 
 TEST(BlockPool, BlocksAreDistinctZeroFilledAndReusedAfterFree) {

@@ -4,17 +4,51 @@
 
 static int contextObject;
 
-void OPSSLWP_SSL_free(void* ssl) { (void)ssl; }
-int OPSSLWP_SSL_connect(void* ssl) { (void)ssl; return -1; }
-int OPSSLWP_SSL_read(void* ssl, void* buffer, int length) { (void)ssl; (void)buffer; (void)length; return -1; }
-int OPSSLWP_SSL_write(void* ssl, const void* buffer, int length) { (void)ssl; (void)buffer; (void)length; return -1; }
-int OPSSLWP_SSL_get_error(const void* ssl, int returned) { (void)ssl; (void)returned; return 1; }
-int OPSSLWP_SSL_set_fd(void* ssl, int descriptor) { (void)ssl; (void)descriptor; return 0; }
-void* OPSSLWP_SSL_new(void* context) { (void)context; return NULL; }
-int OPSSLWP_SSL_library_init(void) { return 1; }
-const void* OPSSLWP_SSLv23_client_method(void) { return &contextObject; }
-void OPSSLWP_SSL_CTX_free(void* context) { (void)context; }
-void* OPSSLWP_SSL_ImportCtx(void* context) { return context; }
+void OPSSLWP_SSL_free(void* ssl) {
+    (void)ssl;
+}
+int OPSSLWP_SSL_connect(void* ssl) {
+    (void)ssl;
+    return -1;
+}
+int OPSSLWP_SSL_read(void* ssl, void* buffer, int length) {
+    (void)ssl;
+    (void)buffer;
+    (void)length;
+    return -1;
+}
+int OPSSLWP_SSL_write(void* ssl, const void* buffer, int length) {
+    (void)ssl;
+    (void)buffer;
+    (void)length;
+    return -1;
+}
+int OPSSLWP_SSL_get_error(const void* ssl, int returned) {
+    (void)ssl;
+    (void)returned;
+    return 1;
+}
+int OPSSLWP_SSL_set_fd(void* ssl, int descriptor) {
+    (void)ssl;
+    (void)descriptor;
+    return 0;
+}
+void* OPSSLWP_SSL_new(void* context) {
+    (void)context;
+    return NULL;
+}
+int OPSSLWP_SSL_library_init(void) {
+    return 1;
+}
+const void* OPSSLWP_SSLv23_client_method(void) {
+    return &contextObject;
+}
+void OPSSLWP_SSL_CTX_free(void* context) {
+    (void)context;
+}
+void* OPSSLWP_SSL_ImportCtx(void* context) {
+    return context;
+}
 
 void* OPSSLWP_SSL_CTX_new(const void* method) {
 #ifdef STUB_WITHOUT_CONTEXT
