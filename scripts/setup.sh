@@ -12,6 +12,7 @@ packages=(
     libnl-3-dev libnl-route-3-dev
     iproute2 procps util-linux libcap2-bin
     dnsmasq-base
+    lighttpd
     libssl-dev
     curl
 )

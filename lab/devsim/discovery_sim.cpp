@@ -6,15 +6,15 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "lab/devsim/descriptor_limit.h"
+#include "lab/devsim/event_log.h"
 #include "lab/devsim/reply_encoder.h"
 #include "lab/devsim/stop_signal.h"
 
@@ -43,31 +43,6 @@ std::string PeerText(const sockaddr_in& peer) {
     return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
 }
 
-class EventLog {
-public:
-    ~EventLog() {
-        if (file_ && file_ != stdout)
-            std::fclose(file_);
-    }
-    bool Open(const std::string& path) {
-        file_ = path.empty() ? stdout : std::fopen(path.c_str(), "a");
-        if (file_)
-            setvbuf(file_, nullptr, _IOLBF, 0); // the labkit reads the log while the simulator runs
-        return file_ != nullptr;
-    }
-    void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(file_, format, args);
-        va_end(args);
-        std::fputc('\n', file_);
-        std::fflush(file_);
-    }
-
-private:
-    FILE* file_ = nullptr;
-};
-
 struct SearchRequest {
     uint32_t id = 0;
     bool filtered = false;
@@ -90,18 +65,6 @@ bool ParseSearch(const uint8_t* data, size_t size, SearchRequest* request) {
         at += 2 + length;
     }
     return true;
-}
-
-bool RaiseDescriptorLimit(size_t needed) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return false;
-    if (limit.rlim_cur >= needed)
-        return true;
-    limit.rlim_cur = needed;
-    if (limit.rlim_max < needed)
-        limit.rlim_max = needed;
-    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 int OpenUdpSocket(uint16_t port) {

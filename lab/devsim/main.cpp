@@ -7,6 +7,7 @@
 
 #include "app/brand.h"
 #include "lab/devsim/discovery_sim.h"
+#include "lab/devsim/http_sim.h"
 #include "lab/devsim/web_standin.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: setrova-devsim discovery --devices FILE [--log FILE] [--answer-all]\n"
     "           simulated devices answering discovery searches on UDP port 10000 (see lab/README.md)\n"
+    "       setrova-devsim http --devices FILE [--log FILE] [--state DIR]\n"
+    "           simulated parameter-API devices answering their CGIs over HTTP (see lab/README.md)\n"
     "       setrova-devsim web --listen IP:PORT\n"
     "           a stand-in web site answering every connection with \"HTTP/1.0 200 OK\"\n"
     "       setrova-devsim brand-hosts\n"
@@ -54,6 +57,47 @@ int Discovery(int argc, char** argv) {
     return devsim::RunDiscoverySimulator(options);
 }
 
+// The whole text of a file; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream file(path);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    *text = content.str();
+    return true;
+}
+
+int Http(int argc, char** argv) {
+    devsim::HttpSimOptions options;
+    std::string devicesPath;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc)
+            devicesPath = argv[++i];
+        else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
+            options.logPath = argv[++i];
+        else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc)
+            options.stateDir = argv[++i];
+        else
+            return Usage();
+    }
+    std::string text, error;
+    if (devicesPath.empty())
+        return Usage();
+    if (!ReadFile(devicesPath, &text)) {
+        std::fprintf(stderr, "setrova-devsim http: cannot read %s\n", devicesPath.c_str());
+        return 1;
+    }
+    // Fixture paths in the device file are taken from the device file's own folder.
+    const size_t slash = devicesPath.rfind('/');
+    const std::string baseDir = slash == std::string::npos ? "." : devicesPath.substr(0, slash);
+    if (!devsim::ParseHttpDeviceFile(text, baseDir, &options.devices, &error)) {
+        std::fprintf(stderr, "setrova-devsim http: %s: %s\n", devicesPath.c_str(), error.c_str());
+        return 1;
+    }
+    return devsim::RunHttpSimulator(options);
+}
+
 int Web(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[0], "--listen") != 0)
         return Usage();
@@ -74,6 +118,8 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "discovery")
         return Discovery(argc - 2, argv + 2);
+    if (command == "http")
+        return Http(argc - 2, argv + 2);
     if (command == "web")
         return Web(argc - 2, argv + 2);
     if (command == "brand-hosts" && argc == 2)

@@ -5,8 +5,10 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lab {
@@ -90,6 +92,86 @@ private:
     DiscoverySimulator() = default;
     std::unique_ptr<LabProcess> process_;
     std::string logPath_;
+};
+
+// A file of lab/fixtures/ (parameter lists and device files), by its name.
+std::string FixturePath(const std::string& name);
+
+// Simulated parameter-API devices (setrova-devsim http) in one namespace, each on its own address and port.
+class HttpDeviceSimulator {
+public:
+    struct Options {
+        std::vector<std::string> deviceLines; // lines of an HTTP device file (see lab/README.md)
+        // Parameter lists written beside the device file, by file name, so that params=NAME finds them;
+        // params= may also name a file of lab/fixtures/ through FixturePath().
+        std::vector<std::pair<std::string, std::string>> fixtures;
+    };
+    // Adds the devices' addresses to the namespace's eth0 where missing, writes the files, starts the
+    // simulator and waits until it listens. nullptr with a reason.
+    static std::unique_ptr<HttpDeviceSimulator> Start(const LabEnvironment& lab, const std::string& ns,
+                                                      const Options& options, std::string* error);
+
+    // One logged request. `device` is "ADDRESS:PORT"; `data` is the query (GET) or the body (POST), with
+    // blanks, controls and non-ASCII bytes as %XX; `auth` is none, basic, digest or other; `nc` the Digest
+    // nonce count ("-" when none); `status` the status answered, or "silent" / "closed" (close-at-once).
+    struct Request {
+        std::string device, method, path, data, auth, nc, status;
+    };
+    std::vector<Request> Requests() const;
+    // Requests of one device only.
+    std::vector<Request> Requests(const std::string& device) const;
+    // "reboot", "restore", "password" or "datetime", in arrival order.
+    struct Event {
+        std::string device, kind;
+    };
+    std::vector<Event> Events() const;
+    // The device's parameter list as it stands (name='value' CR LF lines), "" when unknown.
+    std::string Params(const std::string& device) const;
+    // One value of that list; false when the device lacks the name.
+    bool Param(const std::string& device, const std::string& name, std::string* value) const;
+
+private:
+    HttpDeviceSimulator() = default;
+    std::unique_ptr<LabProcess> process_;
+    std::string logPath_;
+    std::string stateDir_;
+};
+
+// A real Digest-auth web server (lighttpd) in a lab namespace, with a configuration written for the run.
+// Everything under /cgi-bin/admin/ needs Digest (MD5, qop="auth"); kParamPath and kParamCachePath serve
+// a static parameter list.
+class DigestWebServer {
+public:
+    static constexpr const char* kParamPath = "/cgi-bin/admin/getparam.cgi";
+    static constexpr const char* kParamCachePath = "/cgi-bin/admin/getparam_cache.cgi";
+    struct Options {
+        std::string address; // added to the namespace's eth0 when missing
+        uint16_t port = 80;
+        std::string realm = "lab-digest";
+        std::string user = "root";
+        std::string password = "lab-secret";
+        std::string paramsFixture = "camera.params"; // file of lab/fixtures/ served as the parameter list
+    };
+    // Starts the server and waits until it accepts connections. nullptr with a reason.
+    static std::unique_ptr<DigestWebServer> Start(const LabEnvironment& lab, const std::string& ns,
+                                                  const Options& options, std::string* error);
+
+    const std::string& address() const { return options_.address; }
+    uint16_t port() const { return options_.port; }
+    const std::string& realm() const { return options_.realm; }
+    const std::string& user() const { return options_.user; }
+    const std::string& password() const { return options_.password; }
+    // The exact body both parameter paths serve.
+    const std::string& body() const { return body_; }
+    // The server's error log (refused logins are written there).
+    std::string ErrorLog() const;
+
+private:
+    DigestWebServer() = default;
+    std::unique_ptr<LabProcess> process_;
+    Options options_;
+    std::string body_;
+    std::string errorLogPath_;
 };
 
 } // namespace lab

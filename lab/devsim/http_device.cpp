@@ -1,0 +1,149 @@
+#include "lab/devsim/http_device.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace devsim {
+namespace {
+
+constexpr char kGetParamCache[] = "/cgi-bin/admin/getparam_cache.cgi";
+constexpr char kGetParam[] = "/cgi-bin/admin/getparam.cgi";
+constexpr char kSetParam[] = "/cgi-bin/admin/setparam.cgi";
+constexpr char kSysInfo[] = "/cgi-bin/sysinfo.cgi";
+constexpr char kPasswordParam[] = "security_user_i0_pass";
+
+// What a command CGI does, and the families whose devices have it.
+struct CommandCgi {
+    const char* path;
+    const char* event;
+    bool families[5];
+};
+constexpr CommandCgi kCommandCgis[] = {
+    {"/setup/reset.cgi", "reboot", {false, false, false, true, false}},
+    {"/cgi-bin/reset.cgi", "reboot", {false, false, false, false, true}},
+    {"/setup/security.cgi", "password", {false, false, false, true, false}},
+    {"/cgi-bin/factory.cgi", "restore", {false, false, false, false, true}},
+    {"/setup/restore.cgi", "restore", {false, false, false, true, false}},
+    {"/setup/system.cgi", "datetime", {false, false, false, true, true}},
+};
+
+const CommandCgi* FindCommand(const std::string& path, int family) {
+    for (const CommandCgi& command : kCommandCgis) {
+        if (path == command.path && command.families[family])
+            return &command;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool HttpDevice::Load(const HttpDeviceConfig& config, std::string* error) {
+    config_ = config;
+    std::ifstream file(config.paramsPath, std::ios::binary);
+    if (!file) {
+        *error = "cannot read " + config.paramsPath;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!ParamList::Parse(text.str(), &params_, error)) {
+        *error = config.paramsPath + ": " + *error;
+        return false;
+    }
+    auth_.reset(new DeviceAuth(config.auth, config.user, config.password, config.realm, config.stale));
+    return true;
+}
+
+DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
+    DeviceAnswer answer;
+    AuthVerdict verdict =
+        auth_->Check(request.method, request.path, request.target, request.Header("authorization"));
+    answer.authScheme = verdict.scheme;
+    answer.nc = verdict.nc;
+    if (!verdict.accepted) {
+        answer.status = 401;
+        answer.challenge = verdict.challenge;
+        answer.body = "401 Unauthorized\r\n";
+        return answer;
+    }
+    // A POST carries its query as the body; the client sends "?" for an empty one.
+    const std::string& data = request.method == "POST" ? request.body : request.query;
+    const std::string& path = request.path;
+    const bool missing =
+        std::find(config_.missing.begin(), config_.missing.end(), path) != config_.missing.end();
+    if (request.method != "GET" && request.method != "POST") {
+        answer.status = 405;
+    } else if (missing) {
+        answer.status = 404;
+    } else if (path == kGetParamCache || path == kGetParam) {
+        GetParams(data, &answer);
+    } else if (path == kSetParam) {
+        SetParams(data, &answer);
+    } else if (path == kSysInfo) {
+        answer.body = SystemInfo();
+    } else if (FindCommand(path, config_.family)) {
+        RunCommand(path, data, &answer);
+    } else {
+        answer.status = 404;
+    }
+    if (answer.status == 404)
+        answer.body = "404 Not Found\r\n";
+    return answer;
+}
+
+void HttpDevice::GetParams(const std::string& data, DeviceAnswer* answer) const {
+    std::vector<std::string> names;
+    for (const FormItem& item : ParseFormItems(data))
+        names.push_back(item.name);
+    answer->body = names.empty() ? params_.Render() : params_.Render(names);
+}
+
+// Applies every name=value in order and answers with the entries as they now stand. The two command
+// parameters are acted on rather than stored.
+void HttpDevice::SetParams(const std::string& data, DeviceAnswer* answer) {
+    for (const FormItem& item : ParseFormItems(data)) {
+        if (!item.hasValue || item.name.empty())
+            continue;
+        if (item.name == "system_reset" && item.value == "1") {
+            answer->events.push_back("reboot");
+        } else if (item.name == "system_restore" && item.value == "1") {
+            answer->events.push_back("restore");
+        } else {
+            params_.Set(item.name, item.value);
+            answer->paramsChanged = true;
+            answer->body += item.name + "='" + item.value + "'\r\n";
+            if (item.name == kPasswordParam)
+                ChangePassword(item.value, answer);
+        }
+    }
+}
+
+void HttpDevice::RunCommand(const std::string& path, const std::string& data, DeviceAnswer* answer) {
+    const CommandCgi* command = FindCommand(path, config_.family);
+    if (std::string(command->event) == "password") {
+        for (const FormItem& item : ParseFormItems(data)) {
+            if (item.name == "rootpass" && item.hasValue)
+                ChangePassword(item.value, answer);
+        }
+    } else {
+        answer->events.push_back(command->event);
+    }
+    answer->body = "OK\r\n";
+}
+
+void HttpDevice::ChangePassword(const std::string& password, DeviceAnswer* answer) {
+    config_.password = password;
+    auth_->SetPassword(password);
+    answer->events.push_back("password");
+}
+
+// A few Key=Value lines, as a reachability probe reads them.
+std::string HttpDevice::SystemInfo() const {
+    const std::string* model = params_.Find("system_info_modelname");
+    const std::string* host = params_.Find("system_hostname");
+    return "Model=" + (model ? *model : std::string("unknown")) + "\r\nHostName=" + (host ? *host : "") +
+           "\r\n";
+}
+
+} // namespace devsim

@@ -1,0 +1,40 @@
+// Shared by the labkit's simulator and server classes: per-run file names in the lab's scratch folder,
+// reading the simulators' logs, adding addresses to a lab namespace and waiting for a process to get ready.
+// Internal to the labkit.
+#ifndef SETROVA_LAB_LABKIT_SIM_FILES_H
+#define SETROVA_LAB_LABKIT_SIM_FILES_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lab/labkit/lab_env.h"
+
+namespace lab {
+namespace internal {
+
+// A path prefix in the scratch folder, unique for each call ("DIR/KIND-NS-PID-N").
+std::string NewScratchBase(const LabEnvironment& lab, const std::string& kind, const std::string& ns);
+
+std::vector<std::string> ReadLines(const std::string& path);
+std::string ReadAll(const std::string& path);
+bool WriteAll(const std::string& path, const std::string& text);
+// The value of `key=` in a log line of blank-separated key=value words ("" when absent).
+std::string Field(const std::string& line, const std::string& key);
+bool StartsWith(const std::string& line, const char* word);
+// Whether some line of the file starts with `word`.
+bool HasLineStartingWith(const std::string& path, const char* word);
+
+// Adds each address (as a /32) to the namespace's eth0 unless it is there already. False with a reason.
+bool AddAddresses(const LabEnvironment& lab, const std::string& ns, const std::vector<std::string>& addresses,
+                  std::string* error);
+
+// Polls `ready` for up to 5 s while the process runs. On failure stops the process and gives a reason
+// with the process's output (`outputPath`).
+bool WaitUntilReady(LabProcess* process, const std::function<bool()>& ready, const std::string& what,
+                    const std::string& outputPath, std::string* error);
+
+} // namespace internal
+} // namespace lab
+
+#endif
