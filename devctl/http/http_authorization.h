@@ -7,8 +7,9 @@
 
 #include "devctl/http/http_digest.h"
 
-/* Room for the longest line: a Digest line with a 1024-character uri and every other field at its limit. */
-#define HTTP_AUTHORIZATION_LINE_SIZE 1600
+/* Room for the longest line of a request record: a Digest line whose uri holds a 1024-character path and a
+ * 1024-character query, with every other field at its limit. */
+#define HTTP_AUTHORIZATION_LINE_SIZE 2700
 
 typedef struct HttpAuthorization {
     uint32_t kind; /* HTTP_AUTH_BASIC or HTTP_AUTH_DIGEST; any other kind gives no line */

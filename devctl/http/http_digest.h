@@ -19,7 +19,7 @@ typedef struct HttpDigestInput {
     const char* password;
     const HttpDigestChallenge* challenge;
     const char* method; /* "GET", "POST" or "CONNECT" */
-    const char* uri;    /* the request path, or "/" for a CONNECT */
+    const char* uri;    /* the request target (path, and the query of a GET), or "/" for a CONNECT */
     const char* nc;     /* eight hexadecimal digits; used only with a qop */
     const char* cnonce; /* used only with a qop */
 } HttpDigestInput;

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "devctl/http/http_authorization.h"
 #include "devctl/http/http_reply_store.h"
 #include "devctl/http/http_request_context.h"
@@ -115,12 +117,15 @@ void SendRequest(DeviceHttpHandle* c) {
     char deviceLine[HTTP_AUTHORIZATION_LINE_SIZE];
     char proxyLine[HTTP_AUTHORIZATION_LINE_SIZE] = "";
     const DeviceHttpRequest* r = &c->request;
-    int32_t result =
-        HttpAuthSide_Line(&c->device, c->cache, r->path, MethodOf(c), r->path, deviceLine, sizeof deviceLine);
+    // The Digest uri is the request target as the request line carries it (the query too, for GET): servers
+    // compare the two and refuse a request whose uri leaves the query out.
+    const std::string uri = std::string(r->path) + (r->post ? "" : HttpRequestText_Query(r));
+    int32_t result = HttpAuthSide_Line(&c->device, c->cache, r->path, MethodOf(c), uri.c_str(), deviceLine,
+                                       sizeof deviceLine);
     // Inside a tunnel the proxy only passes bytes on; it saw its credentials with the CONNECT.
     const bool proxyReadsRequest = c->viaProxy && !c->tunnelOpen;
     if (result == OS_OK && proxyReadsRequest)
-        result = HttpAuthSide_Line(&c->proxy, c->cache, "/", MethodOf(c), r->path, proxyLine, sizeof proxyLine);
+        result = HttpAuthSide_Line(&c->proxy, c->cache, "/", MethodOf(c), uri.c_str(), proxyLine, sizeof proxyLine);
     if (result == OS_OK)
         result = HttpRequestText_Compose(r, proxyReadsRequest, deviceLine, proxyLine, c->text, sizeof c->text,
                                          &c->textLength);

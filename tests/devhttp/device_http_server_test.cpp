@@ -92,11 +92,13 @@ TEST_F(DeviceHttpServerTest, StaleCachedNonceIsRetriedOnce) {
                               "nonce=\"77aa\", qop=\"auth\", stale=true\r\n\r\n";
     ScriptedHttpServer server({Answer(kDigestChallenge), Answer(Ok("a")), Answer(stale), Answer(Ok("b"))});
     EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/x.cgi", false, "root", "pw")), 0);
-    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/y.cgi", false, "root", "pw")), 0);
+    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/y.cgi?z=1", false, "root", "pw")), 0);
     ASSERT_TRUE(server.WaitServed(4, kWaitMs));
     const std::string retry = server.Connections().at(3).requests.at(0);
     EXPECT_EQ(AuthorizationField(retry, "nonce"), "77aa");
     EXPECT_EQ(AuthorizationField(retry, "nc"), "00000001");
+    EXPECT_EQ(AuthorizationField(retry, "uri"), "/cgi-bin/y.cgi?z=1") << "a GET's uri is its whole request target";
+    EXPECT_EQ(AuthorizationField(retry, "response"), ExpectedDigestResponse(retry, "GET", "pw"));
 }
 
 // Basic credentials refused: the second 401 of the same kind ends the request, after exactly two requests.
