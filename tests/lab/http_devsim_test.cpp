@@ -413,15 +413,31 @@ TEST(DigestWebServerTest, AnswersUnauthorizedThenTheListToAComputedResponse) {
     EXPECT_EQ(ChallengeField(challenge.reply, "qop"), "auth");
     const std::string nonce = ChallengeField(challenge.reply, "nonce");
 
-    Exchange accepted = Send(server->address(), server->port(),
-                             Get(path, DigestHeader(server->user(), server->password(), server->realm(),
-                                                    nonce, "GET", path, "00000001")));
-    EXPECT_EQ(Status(accepted.reply), 200);
-    EXPECT_EQ(Body(accepted.reply), server->body());
-    Exchange refused = Send(
-        server->address(), server->port(),
-        Get(path, DigestHeader(server->user(), "wrong", server->realm(), nonce, "GET", path, "00000002")));
-    EXPECT_EQ(Status(refused.reply), 401);
+    // lighttpd holds the Digest uri to the whole request target, query included.
+    const struct {
+        std::string target;
+        std::string uri;
+        const char* password;
+        int status;
+    } kSteps[] = {
+        {path, path, server->password().c_str(), 200},
+        {path, path, "wrong", 401},
+        {path + "?", path + "?", server->password().c_str(), 200},
+        {path + "?", path, server->password().c_str(), 400},
+    };
+    unsigned count = 0;
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.target + " uri=" + step.uri + " " + step.password);
+        char nc[9];
+        std::snprintf(nc, sizeof nc, "%08x", ++count);
+        Exchange exchange = Send(server->address(), server->port(),
+                                 Get(step.target, DigestHeader(server->user(), step.password, server->realm(),
+                                                               nonce, "GET", step.uri, nc)));
+        EXPECT_EQ(Status(exchange.reply), step.status);
+        if (step.status == 200) {
+            EXPECT_EQ(Body(exchange.reply), server->body());
+        }
+    }
 }
 
 } // namespace
