@@ -15,14 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         HttpDigestChallenge challenge;
         if (!HttpChallenge_ParseDigest(header.c_str(), source, &challenge))
             continue;
-        if (std::strlen(challenge.realm) > 50 || std::strlen(challenge.nonce) > 100 || std::strlen(challenge.qop) > 10)
+        if (std::strlen(challenge.realm) > 50 || std::strlen(challenge.nonce) > 100 ||
+            std::strlen(challenge.qop) > 10)
             __builtin_trap();
         HttpAuthorization a = {};
         a.kind = HTTP_AUTH_DIGEST;
         a.forProxy = source == HTTP_CHALLENGE_PROXY;
         a.user = "root";
         a.password = "pw";
-        a.digest = {nullptr, nullptr, &challenge, "GET", "/cgi-bin/admin/getparam.cgi", "00000001",
+        a.digest = {nullptr,
+                    nullptr,
+                    &challenge,
+                    "GET",
+                    "/cgi-bin/admin/getparam.cgi",
+                    "00000001",
                     "0123456789abcdef0123456789abcdef"};
         char line[HTTP_AUTHORIZATION_LINE_SIZE];
         // The longest challenge still fits the line; a value never carries a quote, CR or LF into it.

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Twice, so the same-kind and stale rules run on the second pass.
     for (int pass = 0; pass < 2; ++pass) {
         const HttpStatusOutcome outcome = HttpStatus_Evaluate(buffer, pass, &device, &proxy);
-        if (outcome.status != status || !std::memchr(device.challenge.realm, 0, sizeof device.challenge.realm) ||
+        if (outcome.status != status ||
+            !std::memchr(device.challenge.realm, 0, sizeof device.challenge.realm) ||
             !std::memchr(proxy.challenge.nonce, 0, sizeof proxy.challenge.nonce))
             __builtin_trap();
     }

@@ -29,7 +29,8 @@ int32_t DeviceHttp_SetupRequest(DeviceHttpRequest* request, int useProxy, const 
             return OS_E_BAD_ARGUMENT;
     }
     const char* connectHost = useProxy ? proxyHost : targetHost;
-    if (strlen(connectHost) >= sizeof request->connectHost || strlen(targetHost) >= sizeof request->hostHeader)
+    if (strlen(connectHost) >= sizeof request->connectHost ||
+        strlen(targetHost) >= sizeof request->hostHeader)
         return OS_E_BAD_ARGUMENT;
     CopyField(request->connectHost, sizeof request->connectHost, connectHost, strlen(connectHost));
     request->connectPort = useProxy ? proxyPort : targetPort;

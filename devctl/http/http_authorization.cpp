@@ -33,14 +33,16 @@ int32_t FormatDigest(const HttpAuthorization* a, const char* field, char* out, s
     const HttpDigestChallenge& c = *input.challenge;
     int written;
     if (c.qop[0] != '\0') {
-        written = snprintf(out, outSize,
-                           "%s: Digest username=\"%s\",realm=\"%s\",nonce=\"%s\",uri=\"%s\",qop=\"%s\",nc=%s,"
-                           "cnonce=\"%s\",response=\"%s\"\r\n",
-                           field, input.user, c.realm, c.nonce, input.uri, c.qop, input.nc, input.cnonce,
-                           response);
+        written =
+            snprintf(out, outSize,
+                     "%s: Digest username=\"%s\",realm=\"%s\",nonce=\"%s\",uri=\"%s\",qop=\"%s\",nc=%s,"
+                     "cnonce=\"%s\",response=\"%s\"\r\n",
+                     field, input.user, c.realm, c.nonce, input.uri, c.qop, input.nc, input.cnonce, response);
     } else {
-        written = snprintf(out, outSize, "%s: Digest username=\"%s\",realm=\"%s\",nonce=\"%s\",uri=\"%s\",response=\"%s\"\r\n",
-                           field, input.user, c.realm, c.nonce, input.uri, response);
+        written =
+            snprintf(out, outSize,
+                     "%s: Digest username=\"%s\",realm=\"%s\",nonce=\"%s\",uri=\"%s\",response=\"%s\"\r\n",
+                     field, input.user, c.realm, c.nonce, input.uri, response);
     }
     return FinishLine(written, out, outSize);
 }

@@ -13,7 +13,8 @@ namespace {
 // credentials; only an entry that still looks like the one taken is touched again.
 bool StillHeld(const HttpAuthSide* side) {
     const CredentialEntry* e = side->entry;
-    return e != nullptr && e->useCount > 0 && e->kind == side->kind && strcasecmp(e->hostKey, side->hostKey) == 0;
+    return e != nullptr && e->useCount > 0 && e->kind == side->kind &&
+           strcasecmp(e->hostKey, side->hostKey) == 0;
 }
 
 void TakeCacheEntry(HttpAuthSide* side, CredentialEntry* entry) {

@@ -6,8 +6,8 @@
 
 #include "devctl/http/device_http.h"
 
-#define HTTP_STORE_PIECE 1024  /* a body is read in pieces of at most this many bytes */
-#define HTTP_STORE_STEP 20480  /* the store grows by this many bytes at a time */
+#define HTTP_STORE_PIECE 1024 /* a body is read in pieces of at most this many bytes */
+#define HTTP_STORE_STEP 20480 /* the store grows by this many bytes at a time */
 
 /* Makes room for one more piece and the NUL after it: when fewer than HTTP_STORE_PIECE + 1 bytes are free,
  * the text is copied into a block HTTP_STORE_STEP bytes larger (from OSMemory_Alloc, so the owner frees it

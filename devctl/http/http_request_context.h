@@ -38,7 +38,7 @@ struct DeviceHttpHandle {
     char text[DEVICE_HTTP_HEADER_BUFFER];
     uint32_t textLength;
     HttpHeaderReader header;
-    uint8_t headerByte; /* the target of a one-byte asynchronous read */
+    uint8_t headerByte;     /* the target of a one-byte asynchronous read */
     uint64_t contentLength; /* read from a 200 header; the body still ends only when the peer closes */
 
     HttpAuthSide device;

@@ -95,7 +95,7 @@ void OnSent(AsyncOperation* operation) {
         return;
     }
     SetState(c, c->state == HTTP_STATE_SENDING_CONNECT ? HTTP_STATE_READING_CONNECT_REPLY
-                                                        : HTTP_STATE_READING_HEADER);
+                                                       : HTTP_STATE_READING_HEADER);
     HttpHeader_Begin(&c->header, c->text);
     ReadHeader(c);
 }
@@ -105,7 +105,8 @@ void SendConnect(DeviceHttpHandle* c) {
     char proxyLine[HTTP_AUTHORIZATION_LINE_SIZE];
     int32_t result = HttpAuthSide_Line(&c->proxy, c->cache, "/", "CONNECT", "/", proxyLine, sizeof proxyLine);
     if (result == OS_OK)
-        result = HttpRequestText_ComposeConnect(&c->request, proxyLine, c->text, sizeof c->text, &c->textLength);
+        result =
+            HttpRequestText_ComposeConnect(&c->request, proxyLine, c->text, sizeof c->text, &c->textLength);
     if (result != OS_OK) {
         Finish(c, result, 0);
         return;
@@ -125,7 +126,8 @@ void SendRequest(DeviceHttpHandle* c) {
     // Inside a tunnel the proxy only passes bytes on; it saw its credentials with the CONNECT.
     const bool proxyReadsRequest = c->viaProxy && !c->tunnelOpen;
     if (result == OS_OK && proxyReadsRequest)
-        result = HttpAuthSide_Line(&c->proxy, c->cache, "/", MethodOf(c), uri.c_str(), proxyLine, sizeof proxyLine);
+        result = HttpAuthSide_Line(&c->proxy, c->cache, "/", MethodOf(c), uri.c_str(), proxyLine,
+                                   sizeof proxyLine);
     if (result == OS_OK)
         result = HttpRequestText_Compose(r, proxyReadsRequest, deviceLine, proxyLine, c->text, sizeof c->text,
                                          &c->textLength);
@@ -153,8 +155,9 @@ void OnOpened(AsyncOperation* operation) {
 void ConnectOrRestart(DeviceHttpHandle* c) {
     AsyncConnection_Close(c->connection);
     SetState(c, HTTP_STATE_CONNECTING);
-    const int32_t result = AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost,
-                                                c->request.connectPort, OnOpened, c, c->request.receiveTimeoutMs);
+    const int32_t result =
+        AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost, c->request.connectPort,
+                             OnOpened, c, c->request.receiveTimeoutMs);
     if (result != OS_OK)
         Finish(c, result, 0);
 }
@@ -315,7 +318,8 @@ void ReadBody(DeviceHttpHandle* c) {
     } else {
         length = c->bufferSize - 1 - c->bufferFilled;
         if (length == 0) {
-            // The caller's buffer is full: the rest waits for DeviceHttp_ContinueRead, if the caller can call it.
+            // The caller's buffer is full: the rest waits for DeviceHttp_ContinueRead, if the caller can call
+            // it.
             if (c->outHandle != nullptr)
                 HandOver(c, DEVICE_HTTP_MORE_DATA, c->bodyBytes);
             else
@@ -325,7 +329,8 @@ void ReadBody(DeviceHttpHandle* c) {
         target = reinterpret_cast<uint8_t*>(c->buffer + c->bufferFilled);
     }
     c->operation.timeoutMs = c->request.receiveTimeoutMs;
-    const int32_t result = AsyncConnection_Recv(c->connection, &c->operation, OnBodyPiece, c, length, target, 1);
+    const int32_t result =
+        AsyncConnection_Recv(c->connection, &c->operation, OnBodyPiece, c, length, target, 1);
     if (result != OS_OK)
         Finish(c, result, c->bodyBytes);
 }
@@ -346,8 +351,8 @@ int32_t HttpRequest_Start(DeviceHttpHandle* c) {
     if (result != OS_OK)
         return result;
     SetState(c, HTTP_STATE_CONNECTING);
-    result = AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost, c->request.connectPort,
-                                  OnOpened, c, c->request.receiveTimeoutMs);
+    result = AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost,
+                                  c->request.connectPort, OnOpened, c, c->request.receiveTimeoutMs);
     if (result != OS_OK)
         AsyncConnection_Release(&c->connection);
     return result;

@@ -100,8 +100,8 @@ const char* HttpRequestText_Query(const DeviceHttpRequest* request) {
 }
 
 int32_t HttpRequestText_Check(const DeviceHttpRequest* r) {
-    const char* texts[] = {r->path,      HttpRequestText_Query(r), r->hostHeader, r->absolutePrefix,
-                           r->user,      r->proxyUser,             r->sessionCookie};
+    const char* texts[] = {r->path,      HttpRequestText_Query(r), r->hostHeader, r->absolutePrefix, r->user,
+                           r->proxyUser, r->sessionCookie};
     for (const char* text : texts) {
         if (HasLineBreak(text))
             return OS_E_BAD_ARGUMENT;
@@ -121,8 +121,8 @@ int32_t HttpRequestText_Compose(const DeviceHttpRequest* r, int absoluteForm, co
         return checked;
     const char* query = HttpRequestText_Query(r);
     TextWriter w(out, outSize);
-    w.Append("%s %s%s%s HTTP/1.0\r\n", r->post ? "POST" : "GET", absoluteForm ? r->absolutePrefix : "", r->path,
-             r->post ? "" : query);
+    w.Append("%s %s%s%s HTTP/1.0\r\n", r->post ? "POST" : "GET", absoluteForm ? r->absolutePrefix : "",
+             r->path, r->post ? "" : query);
     w.Append(kUserAgent, kAgentMajor, kAgentMinor);
     if (r->tunnelled)
         AppendTunnelHeaders(&w, r, query);

@@ -17,6 +17,7 @@ typedef struct HttpStatusOutcome {
 /* Evaluates the header of a response. A 401 or 407 updates the kind and challenge of the side that asked:
  * a retry follows when the kind asked for differs from the one just tried, or when a Digest nonce was stale
  * (once per request and side); asking again for the same kind means the credentials were refused. */
-HttpStatusOutcome HttpStatus_Evaluate(const char* header, int viaProxy, HttpAuthSide* device, HttpAuthSide* proxy);
+HttpStatusOutcome HttpStatus_Evaluate(const char* header, int viaProxy, HttpAuthSide* device,
+                                      HttpAuthSide* proxy);
 
 #endif

@@ -13,8 +13,14 @@ TEST(Base64Test, Rfc4648Vectors) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"},
+                 {"\xff\xfe", "//4="}};
     for (const auto& c : cases) {
         char out[16];
         const std::string in = c.in;
@@ -35,7 +41,8 @@ TEST(Md5Test, Rfc1321Vectors) {
     EXPECT_STREQ(hex, "900150983cd24fb0d6963f7d28e17f72");
 }
 
-const HttpDigestChallenge kRfcChallenge = {"testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", "auth"};
+const HttpDigestChallenge kRfcChallenge = {"testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093",
+                                           "auth"};
 
 TEST(DigestTest, ResponsesWithAndWithoutQop) {
     const struct {
@@ -51,7 +58,7 @@ TEST(DigestTest, ResponsesWithAndWithoutQop) {
         HttpDigestChallenge challenge = kRfcChallenge;
         snprintf(challenge.qop, sizeof challenge.qop, "%s", c.qop);
         const HttpDigestInput input = {"Mufasa", "Circle Of Life", &challenge, c.method, "/dir/index.html",
-                                       c.nc, "0a4f113b"};
+                                       c.nc,     "0a4f113b"};
         char response[HTTP_MD5_HEX_SIZE];
         HttpDigest_Response(&input, response);
         EXPECT_STREQ(response, c.expected) << c.qop;

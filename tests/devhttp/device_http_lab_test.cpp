@@ -57,8 +57,8 @@ class DeviceHttpLab : public ::testing::Test {
     }
     void TearDown() override { AsyncService_Release(&service_); }
 
-    static DeviceHttpRequest Request(const char* address, const std::string& url, bool post, const char* password,
-                                     const char* user = "root") {
+    static DeviceHttpRequest Request(const char* address, const std::string& url, bool post,
+                                     const char* password, const char* user = "root") {
         DeviceHttpRequest r = LoopbackRequest(80, url, post, user, password);
         DeviceHttp_SetupRequest(&r, 0, nullptr, 0, address, 80);
         r.receiveTimeoutMs = 5000;
@@ -98,7 +98,8 @@ TEST_F(DeviceHttpLab, DigestDeviceRetriesOnceThenSendsAtOnce) {
     std::string body;
     ASSERT_EQ(Fetch(Request(kDigestDevice, "/cgi-bin/admin/getparam.cgi", false, kPassword), &body), 0);
     EXPECT_NE(body.find("capability"), std::string::npos);
-    ASSERT_EQ(Fetch(Request(kDigestDevice, "/cgi-bin/admin/setparam.cgi?system_hostname=a", true, kPassword)), 0);
+    ASSERT_EQ(Fetch(Request(kDigestDevice, "/cgi-bin/admin/setparam.cgi?system_hostname=a", true, kPassword)),
+              0);
     const auto requests = simulator_->Requests(Name(kDigestDevice));
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].auth, "none");
@@ -114,7 +115,8 @@ TEST_F(DeviceHttpLab, DigestDeviceRetriesOnceThenSendsAtOnce) {
 
 // Wrong Basic credentials: refused after exactly two requests; right ones are then sent at once.
 TEST_F(DeviceHttpLab, BasicDeviceRefusesTwiceThenAcceptsCachedCredentials) {
-    EXPECT_EQ(Fetch(Request(kBasicDevice, "/cgi-bin/admin/getparam.cgi", false, "wrong")), DEVICE_HTTP_E_REFUSED);
+    EXPECT_EQ(Fetch(Request(kBasicDevice, "/cgi-bin/admin/getparam.cgi", false, "wrong")),
+              DEVICE_HTTP_E_REFUSED);
     EXPECT_EQ(simulator_->Requests(Name(kBasicDevice)).size(), 2u);
     EXPECT_EQ(Fetch(Request(kBasicDevice, "/cgi-bin/admin/getparam.cgi", false, kPassword)), 0);
     EXPECT_EQ(Fetch(Request(kBasicDevice, "/cgi-bin/admin/getparam.cgi", false, kPassword)), 0);
@@ -130,7 +132,8 @@ TEST_F(DeviceHttpLab, HeaderEndsAndEarlyCloses) {
     std::string body;
     EXPECT_EQ(Fetch(Request(kBareLfDevice, "/cgi-bin/admin/getparam.cgi", false, ""), &body), 0);
     EXPECT_NE(body.find("capability"), std::string::npos);
-    EXPECT_EQ(Fetch(Request(kClosingDevice, "/cgi-bin/admin/getparam.cgi", false, "")), DEVICE_HTTP_E_CLOSED_EARLY);
+    EXPECT_EQ(Fetch(Request(kClosingDevice, "/cgi-bin/admin/getparam.cgi", false, "")),
+              DEVICE_HTTP_E_CLOSED_EARLY);
     EXPECT_EQ(Fetch(Request(kNoQopDevice, "/cgi-bin/admin/getparam.cgi", false, kPassword)), 0);
 }
 
@@ -139,9 +142,10 @@ TEST_F(DeviceHttpLab, HeaderEndsAndEarlyCloses) {
 // password is refused after two requests.
 TEST_F(DeviceHttpLab, RealDigestServer) {
     std::string body;
-    ASSERT_EQ(Fetch(Request(kDigestServer, lab::DigestWebServer::kParamPath, false, server_->password().c_str()),
-                    &body),
-              0);
+    ASSERT_EQ(
+        Fetch(Request(kDigestServer, lab::DigestWebServer::kParamPath, false, server_->password().c_str()),
+              &body),
+        0);
     EXPECT_EQ(body, server_->body());
     ASSERT_EQ(Fetch(Request(kDigestServer, lab::DigestWebServer::kParamCachePath, false,
                             server_->password().c_str()),
@@ -155,7 +159,8 @@ TEST_F(DeviceHttpLab, RealDigestServer) {
     EXPECT_EQ(Fetch(Request(kDigestServer, std::string(lab::DigestWebServer::kParamPath) + "?system_hostname",
                             false, server_->password().c_str())),
               0);
-    EXPECT_EQ(Fetch(Request(kDigestServer, lab::DigestWebServer::kParamPath, false, "wrong")), DEVICE_HTTP_E_REFUSED);
+    EXPECT_EQ(Fetch(Request(kDigestServer, lab::DigestWebServer::kParamPath, false, "wrong")),
+              DEVICE_HTTP_E_REFUSED);
 }
 
 } // namespace

@@ -57,12 +57,12 @@ class DeviceHttpServerTest : public ::testing::Test {
 TEST_F(DeviceHttpServerTest, DigestDeviceAnswersFirstRetryThenCachedRequest) {
     ScriptedHttpServer server({Answer(kDigestChallenge), Answer(Ok("one")), Answer(Ok("two"))});
     std::string body;
-    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/getparam.cgi", false, "root", "pw"),
-                             &body),
+    EXPECT_EQ(FetchIntoStore(
+                  LoopbackRequest(server.port(), "/cgi-bin/admin/getparam.cgi", false, "root", "pw"), &body),
               0);
     EXPECT_EQ(body, "one");
-    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/setparam.cgi?system_hostname=a", true,
-                                             "root", "pw"),
+    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/setparam.cgi?system_hostname=a",
+                                             true, "root", "pw"),
                              &body),
               0);
     EXPECT_EQ(body, "two");
@@ -73,8 +73,9 @@ TEST_F(DeviceHttpServerTest, DigestDeviceAnswersFirstRetryThenCachedRequest) {
     const std::string& first = connections[0].requests.at(0);
     const std::string& retry = connections[1].requests.at(0);
     const std::string& cached = connections[2].requests.at(0);
-    EXPECT_EQ(first, "GET /cgi-bin/admin/getparam.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nAccept: */*\r\n"
-                     "Host: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(first,
+              "GET /cgi-bin/admin/getparam.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nAccept: */*\r\n"
+              "Host: 127.0.0.1\r\n\r\n");
     EXPECT_EQ(AuthorizationField(retry, "nc"), "00000001");
     EXPECT_EQ(AuthorizationField(retry, "uri"), "/cgi-bin/admin/getparam.cgi");
     EXPECT_EQ(AuthorizationField(retry, "nonce"), "4f1a9c");
@@ -97,20 +98,23 @@ TEST_F(DeviceHttpServerTest, StaleCachedNonceIsRetriedOnce) {
     const std::string retry = server.Connections().at(3).requests.at(0);
     EXPECT_EQ(AuthorizationField(retry, "nonce"), "77aa");
     EXPECT_EQ(AuthorizationField(retry, "nc"), "00000001");
-    EXPECT_EQ(AuthorizationField(retry, "uri"), "/cgi-bin/y.cgi?z=1") << "a GET's uri is its whole request target";
+    EXPECT_EQ(AuthorizationField(retry, "uri"), "/cgi-bin/y.cgi?z=1")
+        << "a GET's uri is its whole request target";
     EXPECT_EQ(AuthorizationField(retry, "response"), ExpectedDigestResponse(retry, "GET", "pw"));
 }
 
 // Basic credentials refused: the second 401 of the same kind ends the request, after exactly two requests.
 TEST_F(DeviceHttpServerTest, BasicRefusedTwiceEndsAfterTwoRequests) {
     ScriptedHttpServer server({Answer(kBasicChallenge), Answer(kBasicChallenge, true), Answer(Ok("never"))});
-    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/getparam.cgi", false, "root", "bad")),
-              DEVICE_HTTP_E_REFUSED);
+    EXPECT_EQ(
+        FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/getparam.cgi", false, "root", "bad")),
+        DEVICE_HTTP_E_REFUSED);
     ASSERT_TRUE(server.WaitServed(2, kWaitMs));
     const auto connections = server.Connections();
     ASSERT_EQ(connections.size(), 2u);
     EXPECT_EQ(connections[0].requests.at(0).find("Authorization"), std::string::npos);
-    EXPECT_NE(connections[1].requests.at(0).find("\r\nAuthorization: Basic cm9vdDpiYWQ=\r\n"), std::string::npos);
+    EXPECT_NE(connections[1].requests.at(0).find("\r\nAuthorization: Basic cm9vdDpiYWQ=\r\n"),
+              std::string::npos);
     EXPECT_TRUE(connections[1].clientClosed) << "a refused request leaves no connection open";
 }
 
@@ -143,8 +147,8 @@ std::vector<ReplyCase> ReplyCases() {
         {"EmptyBody", Answer("HTTP/1.0 200 OK\r\n\r\n"), 0, "", 0},
         {"ClosedAtOnce", ClosedAtOnce(), DEVICE_HTTP_E_CLOSED_EARLY, "", 0},
         {"ClosedInsideHeader", Answer("HTTP/1.0 200 OK\r\nX: y"), DEVICE_HTTP_E_BAD_HEADER, "", 0},
-        {"HeaderOf20000Bytes", Answer("HTTP/1.0 200 OK\r\nX: " + big + "\r\n\r\n", true), DEVICE_HTTP_E_BAD_HEADER,
-         "", 0},
+        {"HeaderOf20000Bytes", Answer("HTTP/1.0 200 OK\r\nX: " + big + "\r\n\r\n", true),
+         DEVICE_HTTP_E_BAD_HEADER, "", 0},
         {"NoStatusLine", Answer("HELLO\r\n\r\n", true), DEVICE_HTTP_E_BAD_HEADER, "", 0},
         {"NotFound", Answer("HTTP/1.0 404 Not Found\r\n\r\n", true), DEVICE_HTTP_E_NOT_FOUND, "", 0},
         {"Forbidden", Answer("HTTP/1.0 403 Forbidden\r\n\r\n", true), DEVICE_HTTP_E_FORBIDDEN, "", 0},
@@ -172,7 +176,8 @@ TEST_P(ReplyTest, EndsAsExpected) {
     ASSERT_TRUE(server.WaitServed(1, kWaitMs));
     for (const Exchange& exchange : c.script.exchanges) {
         if (exchange.waitForClientClose) {
-            EXPECT_TRUE(server.Connections().at(0).clientClosed) << "a failed request leaves no connection open";
+            EXPECT_TRUE(server.Connections().at(0).clientClosed)
+                << "a failed request leaves no connection open";
         }
     }
 }
@@ -223,8 +228,8 @@ TEST_F(DeviceHttpServerTest, CallerBufferReportsMoreDataAndContinues) {
     char buffer[33];
     Completion done;
     DeviceHttpHandle* handle = nullptr;
-    ASSERT_EQ(DeviceHttp_StartIntoBuffer(service_, this, &request, buffer, sizeof buffer, Completion::Callback,
-                                         &done, &handle),
+    ASSERT_EQ(DeviceHttp_StartIntoBuffer(service_, this, &request, buffer, sizeof buffer,
+                                         Completion::Callback, &done, &handle),
               0);
     std::string received;
     for (int round = 0; round < 10; ++round) {
@@ -251,8 +256,8 @@ TEST_F(DeviceHttpServerTest, FullBufferWithoutHandleEndsTheRequest) {
     DeviceHttpRequest request = LoopbackRequest(server.port(), "/cgi-bin/admin/status.cgi", false);
     char buffer[9];
     Completion done;
-    ASSERT_EQ(DeviceHttp_StartIntoBuffer(service_, this, &request, buffer, sizeof buffer, Completion::Callback,
-                                         &done, nullptr),
+    ASSERT_EQ(DeviceHttp_StartIntoBuffer(service_, this, &request, buffer, sizeof buffer,
+                                         Completion::Callback, &done, nullptr),
               0);
     ASSERT_TRUE(done.Wait(kWaitMs));
     EXPECT_EQ(done.result(), DEVICE_HTTP_MORE_DATA);
@@ -279,8 +284,8 @@ TEST_F(DeviceHttpServerTest, HeaderOnlyLeavesTheBodyToTheCaller) {
     char received[256];
     Completion done;
     DeviceHttpHandle* handle = nullptr;
-    ASSERT_EQ(DeviceHttp_StartHeaderOnly(service_, this, &request, received, sizeof received, Completion::Callback,
-                                         &done, &handle),
+    ASSERT_EQ(DeviceHttp_StartHeaderOnly(service_, this, &request, received, sizeof received,
+                                         Completion::Callback, &done, &handle),
               0);
     ASSERT_TRUE(done.Wait(kWaitMs));
     ASSERT_EQ(done.result(), 0);
@@ -301,7 +306,8 @@ TEST_F(DeviceHttpServerTest, HeaderOnlyLeavesTheBodyToTheCaller) {
 // Outside text with a line break never reaches the wire.
 TEST_F(DeviceHttpServerTest, LineBreakInUserIsRefusedBeforeConnecting) {
     ScriptedHttpServer server({Answer(Ok("x"))});
-    DeviceHttpRequest request = LoopbackRequest(server.port(), "/cgi-bin/a.cgi", false, "root\r\nX-Evil: 1", "pw");
+    DeviceHttpRequest request =
+        LoopbackRequest(server.port(), "/cgi-bin/a.cgi", false, "root\r\nX-Evil: 1", "pw");
     DeviceHttpStore store = {};
     Completion done;
     EXPECT_EQ(DeviceHttp_StartIntoStore(service_, this, &request, &store, Completion::Callback, &done),
@@ -326,10 +332,12 @@ TEST_F(DeviceHttpServerTest, TunnelRefusedByProxyRestartsWithoutTunnel) {
     EXPECT_EQ(body, "via proxy");
     ASSERT_TRUE(server.WaitServed(2, kWaitMs));
     const auto connections = server.Connections();
-    EXPECT_EQ(connections.at(0).requests.at(0), "CONNECT 10.9.8.7:8080 HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
-                                                "Content-Length: 0\r\nHost: 10.9.8.7\r\nPragma: no-cache\r\n\r\n");
-    EXPECT_EQ(connections.at(1).requests.at(0), "GET http://10.9.8.7:8080/cgi-bin/a.cgi?b=1 HTTP/1.0\r\n"
-                                                "User-Agent: QMTX (ver=40)\r\nAccept: */*\r\nHost: 10.9.8.7\r\n\r\n");
+    EXPECT_EQ(connections.at(0).requests.at(0),
+              "CONNECT 10.9.8.7:8080 HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
+              "Content-Length: 0\r\nHost: 10.9.8.7\r\nPragma: no-cache\r\n\r\n");
+    EXPECT_EQ(connections.at(1).requests.at(0),
+              "GET http://10.9.8.7:8080/cgi-bin/a.cgi?b=1 HTTP/1.0\r\n"
+              "User-Agent: QMTX (ver=40)\r\nAccept: */*\r\nHost: 10.9.8.7\r\n\r\n");
 }
 
 // Through an open tunnel the request goes with its plain path on the same connection.
@@ -343,8 +351,9 @@ TEST_F(DeviceHttpServerTest, OpenTunnelCarriesPlainRequest) {
     EXPECT_EQ(FetchIntoStore(ThroughProxy(server.port(), "/cgi-bin/a.cgi", true), &body), 0);
     EXPECT_EQ(body, "inside");
     ASSERT_TRUE(server.WaitServed(1, kWaitMs));
-    EXPECT_EQ(server.Connections().at(0).requests.at(1), "GET /cgi-bin/a.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
-                                                         "Accept: */*\r\nHost: 10.9.8.7\r\n\r\n");
+    EXPECT_EQ(server.Connections().at(0).requests.at(1),
+              "GET /cgi-bin/a.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
+              "Accept: */*\r\nHost: 10.9.8.7\r\n\r\n");
 }
 
 // A proxy asking for Basic credentials gets them on a new connection; the device's own stay apart.
@@ -371,10 +380,12 @@ TEST_F(DeviceHttpServerTest, ProxyCodesReplaceConnectCodes) {
     const int32_t direct = FetchIntoStore(LoopbackRequest(closedPort, "/a.cgi", false));
     EXPECT_TRUE(direct == OS_E_CONNECT_LATER || direct == OS_E_CONNECT) << std::hex << direct;
     const int32_t viaProxy = FetchIntoStore(ThroughProxy(closedPort, "/a.cgi", false));
-    EXPECT_EQ(viaProxy, direct == OS_E_CONNECT_LATER ? DEVICE_HTTP_E_PROXY_REFUSED : direct) << std::hex << viaProxy;
+    EXPECT_EQ(viaProxy, direct == OS_E_CONNECT_LATER ? DEVICE_HTTP_E_PROXY_REFUSED : direct)
+        << std::hex << viaProxy;
 
     ScriptedHttpServer closing({ClosedAtOnce()});
-    EXPECT_EQ(FetchIntoStore(ThroughProxy(closing.port(), "/a.cgi", false)), DEVICE_HTTP_E_PROXY_CLOSED_EARLY);
+    EXPECT_EQ(FetchIntoStore(ThroughProxy(closing.port(), "/a.cgi", false)),
+              DEVICE_HTTP_E_PROXY_CLOSED_EARLY);
 }
 
 // Releasing the service, or cancelling the owner, ends a request in flight with exactly one callback.
@@ -386,7 +397,8 @@ TEST_F(DeviceHttpServerTest, ServiceReleaseAndCancelEndRequestsInFlight) {
     DeviceHttpStore store = {};
     Completion cancelled;
     int owner = 0;
-    ASSERT_EQ(DeviceHttp_StartIntoStore(service_, &owner, &request, &store, Completion::Callback, &cancelled), 0);
+    ASSERT_EQ(DeviceHttp_StartIntoStore(service_, &owner, &request, &store, Completion::Callback, &cancelled),
+              0);
     usleep(100000);
     EXPECT_EQ(AsyncService_CancelOwner(service_, (int32_t)0x80090008, &owner), 0);
     ASSERT_TRUE(cancelled.Wait(kWaitMs));
@@ -394,7 +406,8 @@ TEST_F(DeviceHttpServerTest, ServiceReleaseAndCancelEndRequestsInFlight) {
 
     DeviceHttpStore store2 = {};
     Completion released;
-    ASSERT_EQ(DeviceHttp_StartIntoStore(service_, this, &request, &store2, Completion::Callback, &released), 0);
+    ASSERT_EQ(DeviceHttp_StartIntoStore(service_, this, &request, &store2, Completion::Callback, &released),
+              0);
     usleep(100000);
     EXPECT_EQ(AsyncService_Release(&service_), 0);
     ASSERT_TRUE(released.Wait(kWaitMs));

@@ -82,14 +82,14 @@ std::string AuthorizationField(const std::string& request, const std::string& na
 
 std::string ExpectedDigestResponse(const std::string& request, const std::string& method,
                                    const std::string& password) {
-    const std::string ha1 =
-        Md5(AuthorizationField(request, "username") + ":" + AuthorizationField(request, "realm") + ":" + password);
+    const std::string ha1 = Md5(AuthorizationField(request, "username") + ":" +
+                                AuthorizationField(request, "realm") + ":" + password);
     const std::string ha2 = Md5(method + ":" + AuthorizationField(request, "uri"));
     const std::string qop = AuthorizationField(request, "qop");
     if (qop.empty())
         return Md5(ha1 + ":" + AuthorizationField(request, "nonce") + ":" + ha2);
-    return Md5(ha1 + ":" + AuthorizationField(request, "nonce") + ":" + AuthorizationField(request, "nc") + ":" +
-               AuthorizationField(request, "cnonce") + ":" + qop + ":" + ha2);
+    return Md5(ha1 + ":" + AuthorizationField(request, "nonce") + ":" + AuthorizationField(request, "nc") +
+               ":" + AuthorizationField(request, "cnonce") + ":" + qop + ":" + ha2);
 }
 
 } // namespace devhttp_test

@@ -39,13 +39,16 @@ std::vector<TextCase> TextCases() {
     cases.push_back({"GetNoQuery", Record("/cgi-bin/admin/getparam.cgi", false), 0, "", "",
                      "GET /cgi-bin/admin/getparam.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
                      "Accept: */*\r\nHost: 10.61.0.20\r\n\r\n"});
-    cases.push_back({"GetWithQueryInRequestLine", Record("/cgi-bin/admin/getparam_cache.cgi?", false), 0, "", "",
+    cases.push_back({"GetWithQueryInRequestLine", Record("/cgi-bin/admin/getparam_cache.cgi?", false), 0, "",
+                     "",
                      "GET /cgi-bin/admin/getparam_cache.cgi? HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
                      "Accept: */*\r\nHost: 10.61.0.20\r\n\r\n"});
-    cases.push_back({"PostBodyAndLength", Record("/cgi-bin/admin/setparam.cgi?system_hostname=a", true), 0, "", "",
+    cases.push_back({"PostBodyAndLength", Record("/cgi-bin/admin/setparam.cgi?system_hostname=a", true), 0,
+                     "", "",
                      "POST /cgi-bin/admin/setparam.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
                      "Accept: */*\r\nHost: 10.61.0.20\r\nContent-Length: 17\r\n\r\nsystem_hostname=a"});
-    cases.push_back({"PostEmptyQuerySendsQuestionMark", Record("/cgi-bin/admin/setparam.cgi", true), 0, "", "",
+    cases.push_back({"PostEmptyQuerySendsQuestionMark", Record("/cgi-bin/admin/setparam.cgi", true), 0, "",
+                     "",
                      "POST /cgi-bin/admin/setparam.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
                      "Accept: */*\r\nHost: 10.61.0.20\r\nContent-Length: 1\r\n\r\n?"});
     {
@@ -60,12 +63,13 @@ std::vector<TextCase> TextCases() {
         snprintf(r.sessionCookie, sizeof r.sessionCookie, "c00kie");
         r.options = DEVICE_HTTP_OPTION_CAMCFG_RELAY | DEVICE_HTTP_OPTION_ONE_SOCKET |
                     DEVICE_HTTP_OPTION_VERIFY_PASS_PROXY;
-        cases.push_back({"CookieOptionsAndAuthorisationInOrder", r, 0, "Authorization: Basic eA==\r\n",
-                         "Proxy-Authorization: Basic eQ==\r\n",
-                         "GET /a.cgi?b HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nAccept: */*\r\n"
-                         "Host: 10.61.0.20\r\nx-sessioncookie: c00kie\r\nCamCfgRelay: yes\r\nOneSocket: yes\r\n"
-                         "VerifyPassProxy: yes\r\nAuthorization: Basic eA==\r\nProxy-Authorization: Basic eQ==\r\n"
-                         "\r\n"});
+        cases.push_back(
+            {"CookieOptionsAndAuthorisationInOrder", r, 0, "Authorization: Basic eA==\r\n",
+             "Proxy-Authorization: Basic eQ==\r\n",
+             "GET /a.cgi?b HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nAccept: */*\r\n"
+             "Host: 10.61.0.20\r\nx-sessioncookie: c00kie\r\nCamCfgRelay: yes\r\nOneSocket: yes\r\n"
+             "VerifyPassProxy: yes\r\nAuthorization: Basic eA==\r\nProxy-Authorization: Basic eQ==\r\n"
+             "\r\n"});
     }
     {
         DeviceHttpRequest r = {};
@@ -83,10 +87,11 @@ std::vector<TextCase> TextCases() {
         r.tunnelled = 1;
         r.tunnelKind = 1;
         snprintf(r.sessionCookie, sizeof r.sessionCookie, "s1");
-        cases.push_back({"TunnelledGetRtsp", r, 0, "", "",
-                         "GET /tunnel.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nx-sessioncookie: s1\r\n"
-                         "Accept: application/x-rtsp-tunnelled\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
-                         "\r\n"});
+        cases.push_back(
+            {"TunnelledGetRtsp", r, 0, "", "",
+             "GET /tunnel.cgi HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\nx-sessioncookie: s1\r\n"
+             "Accept: application/x-rtsp-tunnelled\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
+             "\r\n"});
     }
     {
         DeviceHttpRequest r = Record("/tunnel.cgi?a=1", true);
@@ -131,8 +136,9 @@ TEST(RequestTextConnectTest, ConnectNamesTargetAndCarriesProxyCredentials) {
     ASSERT_EQ(DeviceHttp_SetupRequest(&r, 1, "10.61.0.1", 3128, "10.61.0.20", 80), 0);
     char out[512];
     uint32_t length = 0;
-    ASSERT_EQ(HttpRequestText_ComposeConnect(&r, "Proxy-Authorization: Basic eQ==\r\n", out, sizeof out, &length),
-              0);
+    ASSERT_EQ(
+        HttpRequestText_ComposeConnect(&r, "Proxy-Authorization: Basic eQ==\r\n", out, sizeof out, &length),
+        0);
     EXPECT_EQ(std::string(out, length), "CONNECT 10.61.0.20:80 HTTP/1.0\r\nUser-Agent: QMTX (ver=40)\r\n"
                                         "Content-Length: 0\r\nHost: 10.61.0.20\r\nPragma: no-cache\r\n"
                                         "Proxy-Authorization: Basic eQ==\r\n\r\n");

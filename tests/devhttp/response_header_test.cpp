@@ -62,11 +62,11 @@ TEST(HeaderFieldsTest, StatusLine) {
         const char* header;
         uint32_t status;
     } cases[] = {
-        {"HTTP/1.0 200 OK\r\n\r\n", 200},   {"HTTP/1.1 401 Unauthorized\r\n\r\n", 401},
-        {"HTTP/1.0 404\n\n", 404},          {"junk HTTP/1.0 503 x\r\n\r\n", 503},
-        {"HTTP/2 200 OK\r\n\r\n", 0},      {"HTTP/1.0 20 OK\r\n\r\n", 0},
-        {"HTTP/1.x 200 OK\r\n\r\n", 0},     {"HTTP/1.0  200 OK\r\n\r\n", 0},
-        {"ICY 200 OK\r\n\r\n", 0},          {"HTTP/1.", 0},
+        {"HTTP/1.0 200 OK\r\n\r\n", 200}, {"HTTP/1.1 401 Unauthorized\r\n\r\n", 401},
+        {"HTTP/1.0 404\n\n", 404},        {"junk HTTP/1.0 503 x\r\n\r\n", 503},
+        {"HTTP/2 200 OK\r\n\r\n", 0},     {"HTTP/1.0 20 OK\r\n\r\n", 0},
+        {"HTTP/1.x 200 OK\r\n\r\n", 0},   {"HTTP/1.0  200 OK\r\n\r\n", 0},
+        {"ICY 200 OK\r\n\r\n", 0},        {"HTTP/1.", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HttpHeader_Status(c.header), c.status) << c.header;
@@ -117,12 +117,12 @@ TEST_P(DigestChallengeTest, Parses) {
 
 const std::string kRealm50(50, 'r');
 const std::string kNonce100(100, 'n');
-const std::string kLongest = "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"" + kRealm50 + "\", nonce=\"" +
-                             kNonce100 + "\", qop=\"auth-int12\"\r\n\r\n";
-const std::string kRealm51 = "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"" + kRealm50 +
-                             "r\", nonce=\"n\"\r\n\r\n";
-const std::string kNonce101 = "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"" + kNonce100 +
-                              "n\"\r\n\r\n";
+const std::string kLongest = "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"" + kRealm50 +
+                             "\", nonce=\"" + kNonce100 + "\", qop=\"auth-int12\"\r\n\r\n";
+const std::string kRealm51 =
+    "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"" + kRealm50 + "r\", nonce=\"n\"\r\n\r\n";
+const std::string kNonce101 =
+    "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"r\", nonce=\"" + kNonce100 + "n\"\r\n\r\n";
 
 const ChallengeCase kChallengeCases[] = {
     {"Full", "HTTP/1.0 401 x\r\nWWW-Authenticate: Digest realm=\"cam\", nonce=\"abc\", qop=\"auth\"\r\n\r\n",
@@ -131,25 +131,26 @@ const ChallengeCase kChallengeCases[] = {
      HTTP_CHALLENGE_DEVICE, true, "r1", "n1", ""},
     {"ProxyCapitalised", "HTTP/1.0 407 x\r\nProxy-Authenticate: Digest realm=\"p\", nonce=\"q\"\r\n\r\n",
      HTTP_CHALLENGE_PROXY, true, "p", "q", ""},
-    {"ProxyLowerA", "HTTP/1.0 407 x\r\nProxy-authenticate: Digest realm=\"p\", nonce=\"q\", qop=\"auth\"\r\n\r\n",
+    {"ProxyLowerA",
+     "HTTP/1.0 407 x\r\nProxy-authenticate: Digest realm=\"p\", nonce=\"q\", qop=\"auth\"\r\n\r\n",
      HTTP_CHALLENGE_PROXY, true, "p", "q", "auth"},
     {"LongestValues", kLongest.c_str(), HTTP_CHALLENGE_DEVICE, true, kRealm50.c_str(), kNonce100.c_str(),
      "auth-int12"},
-    {"EmptyRealm", "WWW-Authenticate: Digest realm=\"\", nonce=\"x\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, true, "", "x",
-     ""},
+    {"EmptyRealm", "WWW-Authenticate: Digest realm=\"\", nonce=\"x\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, true,
+     "", "x", ""},
     {"RealmTooLong", kRealm51.c_str(), HTTP_CHALLENGE_DEVICE, false, "", "", ""},
     {"NonceTooLong", kNonce101.c_str(), HTTP_CHALLENGE_DEVICE, false, "", "", ""},
     {"QopTooLong", "WWW-Authenticate: Digest realm=\"r\", nonce=\"n\", qop=\"auth,auth-int\"\r\n\r\n",
      HTTP_CHALLENGE_DEVICE, false, "", "", ""},
     {"NoRealm", "WWW-Authenticate: Digest nonce=\"n\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, false, "", "", ""},
     {"NoNonce", "WWW-Authenticate: Digest realm=\"r\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, false, "", "", ""},
-    {"UnclosedNonce", "WWW-Authenticate: Digest realm=\"r\", nonce=\"abc\r\nX: \"\r\n\r\n", HTTP_CHALLENGE_DEVICE,
-     false, "", "", ""},
-    {"UnclosedAtEndOfText", "WWW-Authenticate: Digest realm=\"r\", nonce=\"abc", HTTP_CHALLENGE_DEVICE, false, "",
-     "", ""},
+    {"UnclosedNonce", "WWW-Authenticate: Digest realm=\"r\", nonce=\"abc\r\nX: \"\r\n\r\n",
+     HTTP_CHALLENGE_DEVICE, false, "", "", ""},
+    {"UnclosedAtEndOfText", "WWW-Authenticate: Digest realm=\"r\", nonce=\"abc", HTTP_CHALLENGE_DEVICE, false,
+     "", "", ""},
     {"ValuesFromAnotherLineIgnored",
-     "WWW-Authenticate: Digest realm=\"r\"\r\nX-Other: nonce=\"stolen\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, false, "",
-     "", ""},
+     "WWW-Authenticate: Digest realm=\"r\"\r\nX-Other: nonce=\"stolen\"\r\n\r\n", HTTP_CHALLENGE_DEVICE,
+     false, "", "", ""},
     {"BasicOnly", "WWW-Authenticate: Basic realm=\"r\"\r\n\r\n", HTTP_CHALLENGE_DEVICE, false, "", "", ""},
     {"DeviceChallengeIsNotTheProxys", "WWW-Authenticate: Digest realm=\"r\", nonce=\"n\"\r\n\r\n",
      HTTP_CHALLENGE_PROXY, false, "", "", ""},

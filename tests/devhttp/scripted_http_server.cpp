@@ -83,7 +83,8 @@ ScriptedHttpServer::ScriptedHttpServer(std::vector<ConnectionScript> scripts) : 
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         std::abort();
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Run(); });
@@ -163,8 +164,8 @@ void ScriptedHttpServer::Serve(int socket, const ConnectionScript& script, size_
         if (exchange.waitForClientClose) {
             char byte;
             // A client closing with our bytes still unread resets the connection instead of ending it.
-            const bool closed = WaitReadable(socket, kReadLimitMs) &&
-                                (recv(socket, &byte, 1, 0) == 0 || errno == ECONNRESET);
+            const bool closed =
+                WaitReadable(socket, kReadLimitMs) && (recv(socket, &byte, 1, 0) == 0 || errno == ECONNRESET);
             std::lock_guard<std::mutex> lock(mutex_);
             records_[index].clientClosed = closed;
         }

@@ -14,7 +14,8 @@ const char kStale401[] = "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest 
                          "stale=true\r\n\r\n";
 const char kBroken401[] = "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\"\r\n\r\n";
 const char kBasic407[] = "HTTP/1.0 407 Proxy\r\nProxy-Authenticate: Basic realm=\"p\"\r\n\r\n";
-const char kDigest407[] = "HTTP/1.0 407 Proxy\r\nProxy-Authenticate: Digest realm=\"p\", nonce=\"pn\"\r\n\r\n";
+const char kDigest407[] =
+    "HTTP/1.0 407 Proxy\r\nProxy-Authenticate: Digest realm=\"p\", nonce=\"pn\"\r\n\r\n";
 const char kStale407[] =
     "HTTP/1.0 407 Proxy\r\nProxy-Authenticate: Digest realm=\"p\", nonce=\"pn2\", stale=true\r\n\r\n";
 
@@ -39,8 +40,8 @@ const int32_t kRetry = DEVICE_HTTP_RETRY_WITH_CREDENTIALS;
 const StatusCase kStatusCases[] = {
     {"Ok", "HTTP/1.0 200 OK\r\n\r\n", 0, kDigest, kNone, 0, kDigest, kNone, 0, 0},
     {"NoStatusLine", "garbage\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_BAD_HEADER, kNone, kNone, 0, 0},
-    {"NoStatusLineFromProxy", "garbage\r\n\r\n", 1, kNone, kNone, DEVICE_HTTP_E_PROXY_BAD_HEADER, kNone, kNone, 0,
-     0},
+    {"NoStatusLineFromProxy", "garbage\r\n\r\n", 1, kNone, kNone, DEVICE_HTTP_E_PROXY_BAD_HEADER, kNone,
+     kNone, 0, 0},
     {"FirstBasicChallenge", kBasic401, 0, kNone, kNone, kRetry, kBasic, kNone, 1, 0},
     {"BasicRefusedTwice", kBasic401, 0, kBasic, kNone, DEVICE_HTTP_E_REFUSED, kBasic, kNone, 1, 0},
     {"FirstDigestChallenge", kDigest401, 0, kNone, kNone, kRetry, kDigest, kNone, 1, 0},
@@ -57,9 +58,10 @@ const StatusCase kStatusCases[] = {
     {"Forbidden", "HTTP/1.0 403 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_FORBIDDEN, kNone, kNone, 1, 1},
     {"Unavailable", "HTTP/1.0 503 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_UNAVAILABLE, kNone, kNone, 1, 1},
     {"Method", "HTTP/1.0 405 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_METHOD, kNone, kNone, 1, 1},
-    {"ServerError", "HTTP/1.0 500 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_SERVER_ERROR, kNone, kNone, 1, 1},
-    {"OtherSuccessIsNotSuccess", "HTTP/1.0 204 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_STATUS, kNone, kNone, 1,
+    {"ServerError", "HTTP/1.0 500 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_SERVER_ERROR, kNone, kNone, 1,
      1},
+    {"OtherSuccessIsNotSuccess", "HTTP/1.0 204 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_STATUS, kNone,
+     kNone, 1, 1},
     {"Redirect", "HTTP/1.0 302 x\r\n\r\n", 0, kNone, kNone, DEVICE_HTTP_E_STATUS, kNone, kNone, 1, 1},
 };
 
@@ -106,13 +108,13 @@ TEST(CredentialSideTest, CacheCarriesKindAndCountsNonces) {
 
     HttpAuthSide first;
     HttpAuthSide_Begin(&first, "10.61.0.20:80", "root", "pw", 0);
-    ASSERT_EQ(HttpAuthSide_Line(&first, cache, "/cgi-bin/admin/getparam.cgi", "GET", "/cgi-bin/admin/getparam.cgi",
-                                line, sizeof line),
+    ASSERT_EQ(HttpAuthSide_Line(&first, cache, "/cgi-bin/admin/getparam.cgi", "GET",
+                                "/cgi-bin/admin/getparam.cgi", line, sizeof line),
               0);
     EXPECT_STREQ(line, "") << "nothing known: the first request goes without credentials";
     HttpAuthSide_TakeChallenge(&first, HTTP_AUTH_DIGEST, &challenge);
-    ASSERT_EQ(HttpAuthSide_Line(&first, cache, "/cgi-bin/admin/getparam.cgi", "GET", "/cgi-bin/admin/getparam.cgi",
-                                line, sizeof line),
+    ASSERT_EQ(HttpAuthSide_Line(&first, cache, "/cgi-bin/admin/getparam.cgi", "GET",
+                                "/cgi-bin/admin/getparam.cgi", line, sizeof line),
               0);
     EXPECT_NE(std::string(line).find("nc=00000001,"), std::string::npos) << line;
     EXPECT_EQ(strlen(first.cnonce), 32u);
