@@ -27,8 +27,8 @@ extern "C" {
 #define DEVICE_HTTP_HEADER_BUFFER 20000
 
 /* Option bits. */
-#define DEVICE_HTTP_OPTION_CAMCFG_RELAY 1      /* "CamCfgRelay: yes" */
-#define DEVICE_HTTP_OPTION_ONE_SOCKET 2        /* "OneSocket: yes" */
+#define DEVICE_HTTP_OPTION_CAMCFG_RELAY 1    /* "CamCfgRelay: yes" */
+#define DEVICE_HTTP_OPTION_ONE_SOCKET 2      /* "OneSocket: yes" */
 #define DEVICE_HTTP_OPTION_VERIFY_PASS_PROXY 4 /* "VerifyPassProxy: yes" */
 
 /* Result codes (besides the porting layer's). */
@@ -45,10 +45,10 @@ extern "C" {
 #define DEVICE_HTTP_E_PROXY_REFUSED ((int32_t)0x80070089)
 #define DEVICE_HTTP_E_PROXY_BAD_HEADER ((int32_t)0x8007008A)
 #define DEVICE_HTTP_E_PROXY_UNREACHABLE ((int32_t)0x8007008B)
-#define DEVICE_HTTP_E_CLOSED_EARLY ((int32_t)0x8007008C) /* closed before any reply byte */
+#define DEVICE_HTTP_E_CLOSED_EARLY ((int32_t)0x8007008C)       /* closed before any reply byte */
 #define DEVICE_HTTP_E_PROXY_CLOSED_EARLY ((int32_t)0x8007008D)
-#define DEVICE_HTTP_E_FORBIDDEN ((int32_t)0x8007008E)    /* 403 */
-#define DEVICE_HTTP_E_NO_MORE_DATA ((int32_t)0x800700F4) /* ends a body normally, like 0x80070071 */
+#define DEVICE_HTTP_E_FORBIDDEN ((int32_t)0x8007008E)         /* 403 */
+#define DEVICE_HTTP_E_NO_MORE_DATA ((int32_t)0x800700F4)      /* ends a body normally, like 0x80070071 */
 
 /* The request record, copied into each request's context. */
 typedef struct DeviceHttpRequest {
@@ -57,19 +57,19 @@ typedef struct DeviceHttpRequest {
     char absolutePrefix[DEVICE_HTTP_PREFIX_SIZE]; /* "http://%s:%d" when going through a proxy, else "" */
     uint32_t tunnelKind;                          /* 1: "rtsp" tunnel headers, else "qmtx" */
     uint32_t post;
-    uint32_t tunnelled;                     /* the request carries "x-sessioncookie" */
-    char hostHeader[DEVICE_HTTP_HOST_SIZE]; /* the "Host:" text: always the target host */
+    uint32_t tunnelled;                           /* the request carries "x-sessioncookie" */
+    char hostHeader[DEVICE_HTTP_HOST_SIZE];       /* the "Host:" text: always the target host */
     char path[DEVICE_HTTP_PATH_SIZE];
-    char query[DEVICE_HTTP_QUERY_SIZE]; /* "" or "?..." */
+    char query[DEVICE_HTTP_QUERY_SIZE];           /* "" or "?..." */
     char user[DEVICE_HTTP_USER_SIZE];
     char password[DEVICE_HTTP_PASSWORD_SIZE];
     char proxyUser[DEVICE_HTTP_USER_SIZE];
     char proxyPassword[DEVICE_HTTP_PASSWORD_SIZE];
     char sessionCookie[DEVICE_HTTP_COOKIE_SIZE];
-    const char* queryOverride; /* when set, replaces `query` (must outlive the request) */
+    const char* queryOverride;                    /* when set, replaces `query` (must outlive the request) */
     uint32_t receiveTimeoutMs;
-    uint32_t options;    /* DEVICE_HTTP_OPTION_* */
-    uint32_t tunnelMode; /* send CONNECT to the proxy first */
+    uint32_t options;                             /* DEVICE_HTTP_OPTION_* */
+    uint32_t tunnelMode;                          /* send CONNECT to the proxy first */
 } DeviceHttpRequest;
 
 /* Fills the addressing fields: with a proxy, connect to the proxy and put "http://target:port" before the
