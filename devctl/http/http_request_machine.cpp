@@ -44,8 +44,12 @@ void HandOver(DeviceHttpHandle* c, int32_t result, uint32_t bytes) {
     SetState(c, HTTP_STATE_HANDED_OVER);
     HttpAuthSide_End(&c->device);
     HttpAuthSide_End(&c->proxy);
-    c->heldByCaller = 1;
-    *c->outHandle = c;
+    // The handle goes out once: a continued read that fills the buffer again must not write through the
+    // start call's out pointer, which may have been a local of a call that has long returned.
+    if (!c->heldByCaller) {
+        c->heldByCaller = 1;
+        *c->outHandle = c;
+    }
     c->callback(c->userData, result, bytes);
 }
 
