@@ -1,19 +1,10 @@
 #include "lab/devsim/param_list.h"
+#include "lab/devsim/hex_digit.h"
 
 #include <sstream>
 
 namespace devsim {
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void AppendEntry(std::string* text, const std::string& name, const std::string& value) {
     text->append(name).append("='").append(value).append("'\r\n");
@@ -80,8 +71,8 @@ std::string PercentDecode(const std::string& text) {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
         int high = -1, low = -1;
-        if (text[i] == '%' && i + 2 < text.size() && (high = HexValue(text[i + 1])) >= 0 &&
-            (low = HexValue(text[i + 2])) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && (high = HexDigitValue(text[i + 1])) >= 0 &&
+            (low = HexDigitValue(text[i + 2])) >= 0) {
             decoded.push_back(static_cast<char>(high * 16 + low));
             i += 2;
         } else {

@@ -1,4 +1,5 @@
 #include "lab/devsim/sim_device.h"
+#include "lab/devsim/hex_digit.h"
 
 #include <arpa/inet.h>
 
@@ -30,23 +31,13 @@ const std::pair<const char*, MalformedKind> kMalformedNames[] = {
     {"oversize", MalformedKind::kOversize},
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseHexBytes(const std::string& text, std::vector<uint8_t>* bytes) {
     if (text.size() % 2 != 0)
         return false;
     bytes->clear();
     for (size_t i = 0; i < text.size(); i += 2) {
-        int high = HexDigit(text[i]);
-        int low = HexDigit(text[i + 1]);
+        int high = HexDigitValue(text[i]);
+        int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes->push_back(static_cast<uint8_t>(high << 4 | low));

@@ -66,18 +66,7 @@ class DeviceHttpLab : public ::testing::Test {
     }
 
     int32_t Fetch(const DeviceHttpRequest& request, std::string* body = nullptr) {
-        DeviceHttpStore store = {};
-        Completion done;
-        const int32_t started =
-            DeviceHttp_StartIntoStore(service_, this, &request, &store, Completion::Callback, &done);
-        if (started != 0)
-            return started;
-        EXPECT_TRUE(done.Wait(kWaitMs));
-        if (body != nullptr)
-            *body = store.text != nullptr ? std::string(store.text, store.length) : "";
-        void* block = store.text;
-        OSMemory_Free(&block);
-        return done.result();
+        return FetchIntoStore(service_, this, request, kWaitMs, body);
     }
 
     static std::string Name(const char* address) { return std::string(address) + ":80"; }

@@ -31,22 +31,7 @@ class DeviceHttpServerTest : public ::testing::Test {
 
     // Runs one request into a growing store; the result, and the body in *body.
     int32_t FetchIntoStore(const DeviceHttpRequest& request, std::string* body = nullptr) {
-        DeviceHttpStore store = {};
-        Completion done;
-        const int32_t started =
-            DeviceHttp_StartIntoStore(service_, this, &request, &store, Completion::Callback, &done);
-        if (started != 0)
-            return started;
-        EXPECT_TRUE(done.Wait(kWaitMs));
-        EXPECT_EQ(done.calls(), 1);
-        if (body != nullptr)
-            *body = store.text != nullptr ? std::string(store.text, store.length) : "";
-        if (store.text != nullptr) {
-            EXPECT_EQ(store.text[store.length], '\0');
-        }
-        void* block = store.text;
-        OSMemory_Free(&block);
-        return done.result();
+        return devhttp_test::FetchIntoStore(service_, this, request, kWaitMs, body);
     }
 
     AsyncService* service_ = nullptr;

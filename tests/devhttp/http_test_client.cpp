@@ -5,6 +5,10 @@
 
 #include <chrono>
 
+#include <gtest/gtest.h>
+
+#include "devctl/porting/os_memory.h"
+
 namespace devhttp_test {
 
 namespace {
@@ -49,6 +53,25 @@ void Completion::Reset() {
 int Completion::calls() {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
+}
+
+int32_t FetchIntoStore(AsyncService* service, void* owner, const DeviceHttpRequest& request, int waitMs,
+                       std::string* body) {
+    DeviceHttpStore store = {};
+    Completion done;
+    const int32_t started = DeviceHttp_StartIntoStore(service, owner, &request, &store, Completion::Callback, &done);
+    if (started != 0)
+        return started;
+    EXPECT_TRUE(done.Wait(waitMs));
+    EXPECT_EQ(done.calls(), 1);
+    if (body != nullptr)
+        *body = store.text != nullptr ? std::string(store.text, store.length) : "";
+    if (store.text != nullptr) {
+        EXPECT_EQ(store.text[store.length], '\0');
+    }
+    void* block = store.text;
+    OSMemory_Free(&block);
+    return done.result();
 }
 
 DeviceHttpRequest LoopbackRequest(uint16_t port, const std::string& url, bool post, const char* user,

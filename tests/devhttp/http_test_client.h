@@ -29,6 +29,11 @@ class Completion {
     uint32_t bytes_ = 0;
 };
 
+// Runs one request into a growing store and waits (bounded) for its one completion: the result, and the body
+// in *body. Checks that the callback ran exactly once and that the store stays NUL-terminated.
+int32_t FetchIntoStore(AsyncService* service, void* owner, const DeviceHttpRequest& request, int waitMs,
+                       std::string* body = nullptr);
+
 // A record for 127.0.0.1:port and `url`, with a receive time-out that keeps every test short.
 DeviceHttpRequest LoopbackRequest(uint16_t port, const std::string& url, bool post, const char* user = "",
                                   const char* password = "");
