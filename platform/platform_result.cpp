@@ -1,0 +1,34 @@
+// Texts of the platform's result codes.
+#include "devctl/porting/os_result.h"
+#include "platform/platform_result.h"
+
+const char* Platform_ResultText(int32_t code) {
+    switch (code) {
+    case 0:
+        return "success";
+    case PLATFORM_E_NOT_PERMITTED:
+        return "not permitted: the program needs CAP_NET_ADMIN (CAP_NET_RAW for ARP probes)";
+    case PLATFORM_E_NO_DEVICE:
+        return "no such interface";
+    case PLATFORM_E_EXISTS:
+        return "already present";
+    case PLATFORM_E_NOT_FOUND:
+        return "not present";
+    case PLATFORM_E_REFUSED:
+        return "refused by the kernel";
+    case PLATFORM_E_NETLINK:
+        return "rtnetlink unreachable";
+    case PLATFORM_E_UNSUPPORTED:
+        return "the interface has no Ethernet-style link layer";
+    case PLATFORM_E_TOO_MANY:
+        return "more entries than room was made for";
+    case OS_E_BAD_ARGUMENT:
+        return "bad argument";
+    case OS_E_OUT_OF_MEMORY:
+        return "out of memory";
+    case PLATFORM_E_STATE_STORE:
+        return "the state store could not be read or written";
+    default:
+        return "unknown result";
+    }
+}
