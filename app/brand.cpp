@@ -37,4 +37,10 @@ const char* const kLegacyFamilyTwoPrefixes[5] = {"QL0200", "QL0210", "QL0300", "
 
 const char* const kWellKnownWebHosts[3] = {"www.wikipedia.org", "www.debian.org", "www.kernel.org"};
 
+const char* const kRecordVendor = "Camera";
+const char* const kRecordApplication = "Pellaret";
+
+// A locally administered address, so it can never be some real adapter's.
+const char* const kIgdCheckMacText = "02534554524F";
+
 } // namespace brand

@@ -32,6 +32,15 @@ extern const char* const kLegacyFamilyTwoPrefixes[5];
  * connects to them. */
 extern const char* const kWellKnownWebHosts[3];
 
+/* Where the network keeper keeps its records of the alias addresses it added (one record per interface
+ * index, holding the alias as dotted text): the vendor's and the application's names. The application's
+ * name is also the one it registers in the firewall's list of authorised applications. */
+extern const char* const kRecordVendor;
+extern const char* const kRecordApplication;
+
+/* The MAC text (12 hexadecimal digits) the network keeper hands to the IGD check. */
+extern const char* const kIgdCheckMacText;
+
 } // namespace brand
 
 #endif
