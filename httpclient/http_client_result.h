@@ -37,6 +37,9 @@
 #define HTTPCLIENT_E_STATE ((int32_t)0x80010023)              /* the end step ran in another state */
 #define HTTPCLIENT_E_CHUNKLEN ((int32_t)0x80010024)           /* no chunk-size line could be found */
 #define HTTPCLIENT_E_RESPBUFFULL ((int32_t)0x80010026)        /* the body filled the whole buffer */
+/* The generic bad-argument code: the host, URI or User-Agent text holds a CR or LF, which would let it add
+ * lines of its own to the request. */
+#define HTTPCLIENT_E_BADTEXT ((int32_t)0x80000003)
 
 /* HTTP status answers: HTTPCLIENT_STATUS_BASE + status index. */
 #define HTTPCLIENT_STATUS_BASE ((int32_t)0x80010100)
