@@ -1,0 +1,150 @@
+// The free-address suggestion over a scripted ARP probe: which candidates are tried, in which order, and
+// what is suggested.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "netenv/free_address.h"
+#include "platform/platform_result.h"
+
+namespace {
+
+uint32_t Ip(const char* text) {
+    in_addr value{};
+    inet_pton(AF_INET, text, &value);
+    return value.s_addr;
+}
+
+std::string Text(uint32_t address) {
+    char text[INET_ADDRSTRLEN];
+    in_addr value{};
+    value.s_addr = address;
+    inet_ntop(AF_INET, &value, text, sizeof text);
+    return text;
+}
+
+// A subnet in which the listed addresses are free (or, with everyFree, all are) and every other answers.
+struct ScriptedLink {
+    std::set<std::string> free;
+    int32_t failure = 0; // a probe result other than 0 for every probe
+    std::vector<std::string> probed;
+
+    FreeAddressProbe Probe() {
+        return [this](uint32_t candidate, bool* answered) {
+            probed.push_back(Text(candidate));
+            *answered = free.count(Text(candidate)) == 0;
+            return failure;
+        };
+    }
+};
+
+struct Outcome {
+    int32_t result;
+    uint32_t found;
+    std::string address;
+};
+
+Outcome Suggest(const char* pc, const char* mask, bool isPublic, const char* device, ScriptedLink* link) {
+    std::mt19937 random(7);
+    Outcome outcome{0, 9, ""};
+    char text[16] = "unchanged";
+    outcome.result =
+        SuggestFreeAddress({Ip(pc), Ip(mask), isPublic, device}, link->Probe(), &random, &outcome.found, text, sizeof text);
+    outcome.address = text;
+    return outcome;
+}
+
+TEST(FreeAddress, SlashTwentyFourWhereEveryAddressAnswersFailsAfter32RandomAnd254Ordered) {
+    ScriptedLink link;
+    const Outcome outcome = Suggest("10.70.0.10", "255.255.255.0", false, "10.70.0.99", &link);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.found, 0u);
+    ASSERT_EQ(link.probed.size(), 32u + 254u);
+    for (size_t i = 0; i < 32; ++i) {
+        const uint32_t last = ntohl(Ip(link.probed[i].c_str())) & 0xFF;
+        EXPECT_TRUE(last >= 1 && last <= 254) << link.probed[i];
+    }
+    EXPECT_EQ(link.probed[32], "10.70.0.1");
+    EXPECT_EQ(link.probed.back(), "10.70.0.254");
+}
+
+TEST(FreeAddress, SlashTwentyFiveTriesOnlyThe126OrderedCandidates) {
+    ScriptedLink link;
+    const Outcome outcome = Suggest("10.70.0.200", "255.255.255.128", false, nullptr, &link);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.found, 0u);
+    ASSERT_EQ(link.probed.size(), 126u);
+    EXPECT_EQ(link.probed.front(), "10.70.0.129");
+    EXPECT_EQ(link.probed.back(), "10.70.0.254");
+}
+
+// The ordered walk never offers an address ending in 255, and carries into the next octets.
+struct WalkCase {
+    const char* pc;
+    const char* mask;
+    const char* freeAddress;
+    size_t probes; // random tries (only in subnets of more than 253 hosts, never reaching these addresses)
+                   // plus the ordered ones
+};
+
+const WalkCase kWalkCases[] = {
+    {"10.70.1.9", "255.255.254.0", "10.70.1.0", 32 + 255},   // .0.1 - .0.254, then .1.0
+    {"10.70.254.3", "255.255.254.0", "10.71.0.0", 32 + 255}, // after .254.254 the second octet moves on
+    {"10.70.0.3", "255.255.255.128", "10.70.0.3", 3},        // the PC's own address is a candidate like any
+};
+
+class FreeAddressWalk : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(FreeAddressWalk, SuggestsTheFirstSilentCandidate) {
+    const WalkCase& c = GetParam();
+    ScriptedLink link;
+    link.free = {c.freeAddress};
+    const Outcome outcome = Suggest(c.pc, c.mask, false, nullptr, &link);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.found, 1u);
+    EXPECT_EQ(outcome.address, c.freeAddress);
+    EXPECT_EQ(link.probed.size(), c.probes);
+    for (const std::string& probed : link.probed)
+        EXPECT_NE(probed.substr(probed.size() - 4), ".255") << probed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, FreeAddressWalk, testing::ValuesIn(kWalkCases));
+
+TEST(FreeAddress, PublicPcKeepsADeviceAlreadyInItsSubnetWithoutProbing) {
+    ScriptedLink link;
+    const Outcome outcome = Suggest("198.51.100.10", "255.255.255.0", true, "198.51.100.77", &link);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.found, 1u);
+    EXPECT_EQ(outcome.address, "198.51.100.77");
+    EXPECT_TRUE(link.probed.empty());
+
+    // A device outside the subnet, or a private PC, gets a probed address.
+    link.free = {"198.51.100.1", "192.168.5.1"};
+    EXPECT_EQ(Suggest("198.51.100.10", "255.255.255.128", true, "198.51.100.200", &link).address, "198.51.100.1");
+    EXPECT_EQ(Suggest("192.168.5.10", "255.255.255.0", false, "192.168.5.77", &link).found, 1u);
+    EXPECT_FALSE(link.probed.empty());
+}
+
+TEST(FreeAddress, NoHostsNoCandidates) {
+    for (const char* mask : {"255.255.255.255", "255.255.255.254"}) {
+        ScriptedLink link;
+        const Outcome outcome = Suggest("10.70.0.3", mask, false, nullptr, &link);
+        EXPECT_EQ(outcome.result, -1) << mask;
+        EXPECT_TRUE(link.probed.empty()) << mask;
+    }
+}
+
+TEST(FreeAddress, AProbeThatCannotRunEndsTheSearchWithItsCode) {
+    ScriptedLink link;
+    link.free = {"10.70.0.1"};
+    link.failure = PLATFORM_E_NOT_PERMITTED;
+    const Outcome outcome = Suggest("10.70.0.3", "255.255.255.128", false, nullptr, &link);
+    EXPECT_EQ(outcome.result, PLATFORM_E_NOT_PERMITTED);
+    EXPECT_EQ(outcome.found, 0u);
+    EXPECT_EQ(link.probed.size(), 1u);
+}
+
+} // namespace
