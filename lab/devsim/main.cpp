@@ -1,5 +1,6 @@
 // setrova-devsim: the lab's simulated devices and service stand-ins, one binary with subcommands.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "app/brand.h"
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/http_sim.h"
+#include "lab/devsim/ssdp_sim.h"
 #include "lab/devsim/web_standin.h"
 
 namespace {
@@ -19,6 +21,10 @@ constexpr char kUsage[] =
     "           simulated parameter-API devices answering their CGIs over HTTP (see lab/README.md)\n"
     "       setrova-devsim web --listen IP:PORT\n"
     "           a stand-in web site answering every connection with \"HTTP/1.0 200 OK\"\n"
+    "       setrova-devsim ssdp --address IP --answer-file FILE [--answer-to unicast|multicast|both]\n"
+    "                      [--delay-ms N] [--http-port PORT --description-path PATH --description-file FILE]\n"
+    "                      [--log FILE]\n"
+    "           a hand-made SSDP device answering M-SEARCH requests with the file's bytes (see lab/README.md)\n"
     "       setrova-devsim brand-hosts\n"
     "           prints the well-known web host names, one a line\n";
 
@@ -98,6 +104,44 @@ int Http(int argc, char** argv) {
     return devsim::RunHttpSimulator(options);
 }
 
+int Ssdp(int argc, char** argv) {
+    devsim::SsdpSimOptions options;
+    std::string answerPath, descriptionPath, answerTo = "both";
+    for (int i = 0; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--address")
+            options.address = value;
+        else if (flag == "--answer-file")
+            answerPath = value;
+        else if (flag == "--answer-to")
+            answerTo = value;
+        else if (flag == "--delay-ms")
+            options.delayMs = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (flag == "--http-port")
+            options.httpPort = static_cast<uint16_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (flag == "--description-path")
+            options.descriptionPath = value;
+        else if (flag == "--description-file")
+            descriptionPath = value;
+        else if (flag == "--log")
+            options.logPath = value;
+        else
+            return Usage();
+    }
+    if (argc % 2 != 0 || options.address.empty() || answerPath.empty() ||
+        (answerTo != "unicast" && answerTo != "multicast" && answerTo != "both"))
+        return Usage();
+    options.answerUnicast = answerTo != "multicast";
+    options.answerMulticast = answerTo != "unicast";
+    if (!ReadFile(answerPath, &options.answer) ||
+        (!descriptionPath.empty() && !ReadFile(descriptionPath, &options.description))) {
+        std::fprintf(stderr, "setrova-devsim ssdp: cannot read %s\n",
+                     descriptionPath.empty() ? answerPath.c_str() : descriptionPath.c_str());
+        return 1;
+    }
+    return devsim::RunSsdpSimulator(options);
+}
+
 int Web(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[0], "--listen") != 0)
         return Usage();
@@ -122,6 +166,8 @@ int main(int argc, char** argv) {
         return Http(argc - 2, argv + 2);
     if (command == "web")
         return Web(argc - 2, argv + 2);
+    if (command == "ssdp")
+        return Ssdp(argc - 2, argv + 2);
     if (command == "brand-hosts" && argc == 2)
         return BrandHosts();
     return Usage();
