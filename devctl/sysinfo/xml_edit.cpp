@@ -36,8 +36,13 @@ Placement Place(const XmlDoc* doc, int32_t parent, int32_t anchor, bool after) {
     const XmlNode& parentNode = doc->nodes[parent];
     if (!after && anchor == 0)
         anchor = parentNode.firstChild;
-    if (parent != 0 && IsShortForm(parentNode))
-        return Placement{parentNode.end - 2, 2, true, false, 0};
+    if (parent != 0 && IsShortForm(parentNode)) {
+        // Every "/" before the ">" goes: from "<p//>" only the last would leave "<p/>", still empty.
+        uint32_t at = parentNode.end - 1;
+        while (doc->buffer[at - 1] == '/')
+            --at;
+        return Placement{at, parentNode.end - at, true, false, 0};
+    }
     if (anchor != 0 && after) {
         // Behind the anchor's own line break, so that each element keeps a line of its own.
         uint32_t at = doc->nodes[anchor].end;
