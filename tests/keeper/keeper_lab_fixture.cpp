@@ -1,0 +1,74 @@
+// The shared fixture of the network keeper's lab tests.
+#include "tests/keeper/keeper_lab_fixture.h"
+
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace keeper_test {
+
+uint32_t Ip(const char* text) {
+    in_addr value{};
+    inet_pton(AF_INET, text, &value);
+    return value.s_addr;
+}
+
+std::string Text(uint32_t address) {
+    char text[INET_ADDRSTRLEN];
+    in_addr value{};
+    value.s_addr = address;
+    inet_ntop(AF_INET, &value, text, sizeof text);
+    return text;
+}
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t length = fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, length);
+        pclose(pipe);
+    }
+    return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+void KeeperLab::SetUp() {
+    std::string error;
+    ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
+        << "this test runs inside `setrova-lab run` as root: " << error;
+    // The alias records and the firewall registration go to a state directory of this test alone.
+    std::string pattern = lab_.dir + "/keeper-state-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    stateHome_ = pattern;
+    setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+}
+
+void KeeperLab::TearDown() {
+    for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) {
+        if (undo->first.empty())
+            EXPECT_EQ(std::system(undo->second.c_str()), 0) << undo->second;
+        else
+            EXPECT_EQ(lab::RunInNamespace(undo->first, {"sh", "-c", undo->second}), 0) << undo->second;
+    }
+    std::system(("rm -rf '" + stateHome_ + "'").c_str());
+}
+
+void KeeperLab::Change(const std::string& ns, const std::string& command, const std::string& undo) {
+    const int status = ns.empty() ? std::system(command.c_str()) : lab::RunInNamespace(ns, {"sh", "-c", command});
+    ASSERT_EQ(status, 0) << command;
+    if (!undo.empty())
+        undo_.emplace_back(ns, undo);
+}
+
+std::unique_ptr<CNetworkKeeper> KeeperLab::NewKeeper(NetworkKeeperOptions options) {
+    std::unique_ptr<CNetworkKeeper> keeper;
+    EXPECT_EQ(CNetworkKeeper::Create(options, &keeper), 0);
+    return keeper;
+}
+
+} // namespace keeper_test

@@ -1,0 +1,43 @@
+// What the network keeper's lab tests share: the lab, a state directory of the test's own, commands run in
+// the lab's namespaces with their undo, and the kernel's state read back through iproute2.
+#ifndef SETROVA_TESTS_KEEPER_LAB_FIXTURE_H
+#define SETROVA_TESTS_KEEPER_LAB_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lab/labkit/lab_env.h"
+#include "netenv/network_keeper.h"
+
+namespace keeper_test {
+
+uint32_t Ip(const char* text);
+std::string Text(uint32_t address);
+// What a shell command run in the pc namespace (where the test runs) prints.
+std::string Output(const std::string& command);
+bool Contains(const std::string& text, const std::string& part);
+
+class KeeperLab : public testing::Test {
+  protected:
+    void SetUp() override;
+    // Runs the undo commands in reverse order, removes the state directory.
+    void TearDown() override;
+
+    // Runs a shell command in a namespace (empty: the pc's) and, once the test ends, its undo (if any).
+    void Change(const std::string& ns, const std::string& command, const std::string& undo);
+    // A keeper for the pc namespace as it stands now (a failed creation fails the test).
+    std::unique_ptr<CNetworkKeeper> NewKeeper(NetworkKeeperOptions options = NetworkKeeperOptions());
+
+    lab::LabEnvironment lab_;
+    std::string stateHome_;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> undo_; // namespace, command
+};
+
+} // namespace keeper_test
+
+#endif
