@@ -126,8 +126,8 @@ typedef int32_t (*StateHandler)(HTTPClient* c);
 
 // Indexed by HTTPClientState.
 const StateHandler kStateHandlers[HTTPCLIENT_STATE_COUNT] = {
-    State_Start,        State_Connect,  State_Compose,  State_FinishHeader, State_SendHeader,
-    State_RecvHeader,   State_Pass,     State_RecvData, State_End,
+    State_Start,      State_Connect, State_Compose,  State_FinishHeader, State_SendHeader,
+    State_RecvHeader, State_Pass,    State_RecvData, State_End,
 };
 
 bool IsFailure(int32_t result) {

@@ -29,9 +29,9 @@ typedef struct HTTPClientInfo {
     uint16_t serverPort;                   /* TCP port; must not be 0 */
     char uri[HTTPCLIENT_URI_SIZE];         /* request target (path and query); must not be empty */
     char userAgent[HTTPCLIENT_USER_AGENT_SIZE]; /* optional; empty = the library's own */
-    uint32_t timeout;                      /* whole budget of the request in microseconds; not 0 */
-    char* responseBuffer;                  /* receives the body as NUL-terminated text; cleared first */
-    uint32_t responseSize;                 /* in: size of responseBuffer, not 0; out: body bytes delivered */
+    uint32_t timeout;                           /* whole budget of the request in microseconds; not 0 */
+    char* responseBuffer;                       /* receives the body as NUL-terminated text; cleared first */
+    uint32_t responseSize;                      /* in: buffer size, not 0; out: body bytes delivered */
 } HTTPClientInfo;
 
 typedef struct HTTPClient HTTPClient;

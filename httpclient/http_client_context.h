@@ -13,7 +13,8 @@
 #define HTTPCLIENT_READ_UNKNOWN 1024 /* body read size when neither a length nor a chunk size is known */
 #define HTTPCLIENT_INVALID_SOCKET (-1)
 
-/* The request states, run from a table indexed by the state number; 0 -> 1 -> 2 -> 3 -> 4 -> 6 -> 5 -> 7 -> 8. */
+/* The request states, run from a table indexed by the state number; 0 -> 1 -> 2 -> 3 -> 4 -> 6 -> 5 -> 7
+ * -> 8. */
 typedef enum HTTPClientState {
     HTTPCLIENT_STATE_IDLE = 0,          /* no request, or a request about to start */
     HTTPCLIENT_STATE_CONNECT = 1,       /* resolve, open the socket, wait until the connect completes */
@@ -28,7 +29,9 @@ typedef enum HTTPClientState {
 } HTTPClientState;
 
 /* Internal step results; the request loop reacts to them and never hands them to the caller. */
-#define HTTPCLIENT_STEP_FINAL_STATUS ((int32_t)0x70010000) /* the header ended with a status other than 200 */
+#define HTTPCLIENT_STEP_FINAL_STATUS                                                                         \
+    ((int32_t)0x70010000)                                   /* the header ended with a status other than 200 \
+                                                             */
 #define HTTPCLIENT_STEP_NOTHING_READY ((int32_t)0x70010001) /* the wait ended with nothing ready */
 #define HTTPCLIENT_STEP_NOT_IN_SET ((int32_t)0x70010002)    /* the socket was not among the ready ones */
 #define HTTPCLIENT_STEP_WOULD_BLOCK ((int32_t)0x70010003)
@@ -41,10 +44,10 @@ typedef enum HTTPClientState {
 /* One client. Zeroed at creation and at the end of every request, except that the socket is always
  * HTTPCLIENT_INVALID_SOCKET when none is open and the received count survives the clearing. */
 struct HTTPClient {
-    int running;     /* the request loop goes on while set */
-    int state;       /* HTTPClientState */
+    int running; /* the request loop goes on while set */
+    int state;   /* HTTPClientState */
     int socket;
-    int statusIndex; /* 0 = none yet or not recognised, 1..41 from the status table */
+    int statusIndex;   /* 0 = none yet or not recognised, 1..41 from the status table */
     uint32_t received; /* body bytes delivered into the response buffer */
 
     /* Copies of the request settings. */
@@ -67,7 +70,7 @@ struct HTTPClient {
     uint32_t headerSent;
 
     char recvBuffer[HTTPCLIENT_RECV_SIZE + 1];
-    uint32_t recvHeld;     /* bytes in recvBuffer */
+    uint32_t recvHeld;      /* bytes in recvBuffer */
     uint32_t parsePosition; /* first byte of the first line not yet parsed */
 
     int lengthSeen;

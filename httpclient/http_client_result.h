@@ -9,43 +9,43 @@
 
 #define HTTPCLIENT_OK 0
 
-#define HTTPCLIENT_E_INVALIDHANDLE ((int32_t)0x80010001)      /* null handle or null output pointer */
-#define HTTPCLIENT_E_VERSION ((int32_t)0x80010002)            /* HTTPClient_Create with another version */
-#define HTTPCLIENT_E_NOMEMORY ((int32_t)0x80010003)           /* allocation failed */
-#define HTTPCLIENT_E_RELEASEBUSY ((int32_t)0x80010004)        /* release while a request is in progress */
-#define HTTPCLIENT_E_NOSETTING ((int32_t)0x80010007)          /* null settings record */
-#define HTTPCLIENT_E_BUSY ((int32_t)0x80010008)               /* a request is already in progress */
-#define HTTPCLIENT_E_TIMEOUTZERO ((int32_t)0x8001000c)        /* time-out is 0 */
-#define HTTPCLIENT_E_NORESPBUF ((int32_t)0x8001000d)          /* response buffer missing */
-#define HTTPCLIENT_E_RESPBUFLENZERO ((int32_t)0x8001000e)     /* response size is 0 */
-#define HTTPCLIENT_E_NOPORT ((int32_t)0x80010012)             /* server port is 0 */
-#define HTTPCLIENT_E_NOHOST ((int32_t)0x80010013)             /* neither server address nor host text */
-#define HTTPCLIENT_E_NOURI ((int32_t)0x80010014)              /* URI empty */
-#define HTTPCLIENT_E_SOCKET ((int32_t)0x80010016)             /* a socket step found no open socket */
-#define HTTPCLIENT_E_NONBLOCKING ((int32_t)0x80010017)        /* non-blocking mode could not be set */
-#define HTTPCLIENT_E_SOCKETSELECTERROR ((int32_t)0x80010018)  /* waiting on the socket failed */
-#define HTTPCLIENT_E_SENDERROR ((int32_t)0x80010019)          /* send failed, not would-block */
-#define HTTPCLIENT_E_RECVERROR ((int32_t)0x8001001a)          /* receive failed, not would-block */
-#define HTTPCLIENT_E_CONNECTTIMEOUT ((int32_t)0x8001001b)     /* budget exhausted while connecting */
-#define HTTPCLIENT_E_RECVBUF ((int32_t)0x8001001c)            /* receive without buffer or length */
-#define HTTPCLIENT_E_RECVTIMEOUT ((int32_t)0x8001001d)        /* budget exhausted while receiving */
-#define HTTPCLIENT_E_SENDBUF ((int32_t)0x8001001e)            /* send without buffer or length */
-#define HTTPCLIENT_E_SENDTIMEOUT ((int32_t)0x8001001f)        /* budget exhausted while sending */
-#define HTTPCLIENT_E_RESOLVE ((int32_t)0x80010020)            /* the host name could not be resolved */
-#define HTTPCLIENT_E_CREATESOCKET ((int32_t)0x80010021)       /* the socket could not be created */
-#define HTTPCLIENT_E_NOSOCKET ((int32_t)0x80010022)           /* send or receive state without socket */
-#define HTTPCLIENT_E_STATE ((int32_t)0x80010023)              /* the end step ran in another state */
-#define HTTPCLIENT_E_CHUNKLEN ((int32_t)0x80010024)           /* no chunk-size line could be found */
-#define HTTPCLIENT_E_RESPBUFFULL ((int32_t)0x80010026)        /* the body filled the whole buffer */
+#define HTTPCLIENT_E_INVALIDHANDLE ((int32_t)0x80010001)     /* null handle or null output pointer */
+#define HTTPCLIENT_E_VERSION ((int32_t)0x80010002)           /* HTTPClient_Create with another version */
+#define HTTPCLIENT_E_NOMEMORY ((int32_t)0x80010003)          /* allocation failed */
+#define HTTPCLIENT_E_RELEASEBUSY ((int32_t)0x80010004)       /* release while a request is in progress */
+#define HTTPCLIENT_E_NOSETTING ((int32_t)0x80010007)         /* null settings record */
+#define HTTPCLIENT_E_BUSY ((int32_t)0x80010008)              /* a request is already in progress */
+#define HTTPCLIENT_E_TIMEOUTZERO ((int32_t)0x8001000c)       /* time-out is 0 */
+#define HTTPCLIENT_E_NORESPBUF ((int32_t)0x8001000d)         /* response buffer missing */
+#define HTTPCLIENT_E_RESPBUFLENZERO ((int32_t)0x8001000e)    /* response size is 0 */
+#define HTTPCLIENT_E_NOPORT ((int32_t)0x80010012)            /* server port is 0 */
+#define HTTPCLIENT_E_NOHOST ((int32_t)0x80010013)            /* neither server address nor host text */
+#define HTTPCLIENT_E_NOURI ((int32_t)0x80010014)             /* URI empty */
+#define HTTPCLIENT_E_SOCKET ((int32_t)0x80010016)            /* a socket step found no open socket */
+#define HTTPCLIENT_E_NONBLOCKING ((int32_t)0x80010017)       /* non-blocking mode could not be set */
+#define HTTPCLIENT_E_SOCKETSELECTERROR ((int32_t)0x80010018) /* waiting on the socket failed */
+#define HTTPCLIENT_E_SENDERROR ((int32_t)0x80010019)         /* send failed, not would-block */
+#define HTTPCLIENT_E_RECVERROR ((int32_t)0x8001001a)         /* receive failed, not would-block */
+#define HTTPCLIENT_E_CONNECTTIMEOUT ((int32_t)0x8001001b)    /* budget exhausted while connecting */
+#define HTTPCLIENT_E_RECVBUF ((int32_t)0x8001001c)           /* receive without buffer or length */
+#define HTTPCLIENT_E_RECVTIMEOUT ((int32_t)0x8001001d)       /* budget exhausted while receiving */
+#define HTTPCLIENT_E_SENDBUF ((int32_t)0x8001001e)           /* send without buffer or length */
+#define HTTPCLIENT_E_SENDTIMEOUT ((int32_t)0x8001001f)       /* budget exhausted while sending */
+#define HTTPCLIENT_E_RESOLVE ((int32_t)0x80010020)           /* the host name could not be resolved */
+#define HTTPCLIENT_E_CREATESOCKET ((int32_t)0x80010021)      /* the socket could not be created */
+#define HTTPCLIENT_E_NOSOCKET ((int32_t)0x80010022)          /* send or receive state without socket */
+#define HTTPCLIENT_E_STATE ((int32_t)0x80010023)             /* the end step ran in another state */
+#define HTTPCLIENT_E_CHUNKLEN ((int32_t)0x80010024)          /* no chunk-size line could be found */
+#define HTTPCLIENT_E_RESPBUFFULL ((int32_t)0x80010026)       /* the body filled the whole buffer */
 /* The generic bad-argument code: the host, URI or User-Agent text holds a CR or LF, which would let it add
  * lines of its own to the request. */
 #define HTTPCLIENT_E_BADTEXT ((int32_t)0x80000003)
 
 /* HTTP status answers: HTTPCLIENT_STATUS_BASE + status index. */
 #define HTTPCLIENT_STATUS_BASE ((int32_t)0x80010100)
-#define HTTPCLIENT_STATUS_UNAUTHORIZED ((int32_t)0x80010112)   /* 401 */
-#define HTTPCLIENT_STATUS_NOT_FOUND ((int32_t)0x80010115)      /* 404 */
-#define HTTPCLIENT_STATUS_PROXY_AUTH ((int32_t)0x80010118)     /* 407 */
+#define HTTPCLIENT_STATUS_UNAUTHORIZED ((int32_t)0x80010112) /* 401 */
+#define HTTPCLIENT_STATUS_NOT_FOUND ((int32_t)0x80010115)    /* 404 */
+#define HTTPCLIENT_STATUS_PROXY_AUTH ((int32_t)0x80010118)   /* 407 */
 
 #ifdef __cplusplus
 extern "C" {

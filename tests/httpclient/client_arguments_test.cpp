@@ -73,7 +73,8 @@ TEST_P(HttpClientArgumentsTest, RefusesBeforeConnecting) {
 
 const ArgumentCase kArgumentCases[] = {
     {"TimeoutZero", [](HTTPClientInfo* s) { s->timeout = 0; }, HTTPCLIENT_E_TIMEOUTZERO, false},
-    {"NoResponseBuffer", [](HTTPClientInfo* s) { s->responseBuffer = nullptr; }, HTTPCLIENT_E_NORESPBUF, false},
+    {"NoResponseBuffer", [](HTTPClientInfo* s) { s->responseBuffer = nullptr; }, HTTPCLIENT_E_NORESPBUF,
+     false},
     {"ResponseSizeZero", [](HTTPClientInfo* s) { s->responseSize = 0; }, HTTPCLIENT_E_RESPBUFLENZERO, false},
     {"PortZero", [](HTTPClientInfo* s) { s->serverPort = 0; }, HTTPCLIENT_E_NOPORT, true},
     {"NoHost", [](HTTPClientInfo* s) { s->serverHost[0] = '\0'; }, HTTPCLIENT_E_NOHOST, true},
@@ -98,7 +99,8 @@ const ArgumentCase kArgumentCases[] = {
      HTTPCLIENT_E_NOPORT, true},
     {"LineBreakInUri", [](HTTPClientInfo* s) { strcpy(s->uri, "/a\r\nX-Injected: 1"); }, HTTPCLIENT_E_BADTEXT,
      true},
-    {"LineBreakInHost", [](HTTPClientInfo* s) { strcpy(s->serverHost, "h\nX: 1"); }, HTTPCLIENT_E_BADTEXT, true},
+    {"LineBreakInHost", [](HTTPClientInfo* s) { strcpy(s->serverHost, "h\nX: 1"); }, HTTPCLIENT_E_BADTEXT,
+     true},
     {"LineBreakInAgent", [](HTTPClientInfo* s) { strcpy(s->userAgent, "ua\r"); }, HTTPCLIENT_E_BADTEXT, true},
 };
 

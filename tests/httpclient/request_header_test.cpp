@@ -45,7 +45,8 @@ const ComposeCase kComposeCases[] = {
      "GET / HTTP/1.1\r\nAccept: */*\r\nHost: checkip.example.test:80\r\nUser-Agent: QMTX (ver=10)\r\n"
      "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: close\r\n"},
     {"DottedAddressWhenNoHostText", "", "10.61.0.1", 49152, "", "/rootDesc.xml?a=1&b",
-     "GET /rootDesc.xml?a=1&b HTTP/1.1\r\nAccept: */*\r\nHost: 10.61.0.1:49152\r\nUser-Agent: QMTX (ver=10)\r\n"
+     "GET /rootDesc.xml?a=1&b HTTP/1.1\r\nAccept: */*\r\nHost: 10.61.0.1:49152\r\nUser-Agent: QMTX "
+     "(ver=10)\r\n"
      "Pragma: no-cache\r\nCache-Control: no-cache\r\nConnection: close\r\n"},
     {"HostTextWinsOverAddressAndAgentGiven", "router.lan", "10.61.0.1", 8080, "DDNS 2.1.7", "/ip",
      "GET /ip HTTP/1.1\r\nAccept: */*\r\nHost: router.lan:8080\r\nUser-Agent: DDNS 2.1.7\r\n"

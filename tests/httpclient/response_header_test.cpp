@@ -52,6 +52,7 @@ TEST_P(HttpClientResponseHeaderTest, ParsesLinesAndEndsTheHeader) {
 const int kHeader = HTTPCLIENT_STATE_RECV_HEADER;
 const int kData = HTTPCLIENT_STATE_RECV_DATA;
 
+// clang-format off
 const HeaderCase kHeaderCases[] = {
     // Only the three digits at column 9 count, whatever the version says.
     {"Http10Is200", {"HTTP/1.0 200 OK\r\n\r\n"}, 0, kData, 3, 0, 0, 0, ""},
@@ -82,6 +83,7 @@ const HeaderCase kHeaderCases[] = {
     {"LargestLengthKept", {"HTTP/1.1 200 OK\r\nContent-Length: 4294967295 \r\n\r\n"}, 0, kData, 3, 1,
      4294967295u, 0, ""},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Lines, HttpClientResponseHeaderTest, testing::ValuesIn(kHeaderCases),
                          [](const testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });

@@ -96,6 +96,7 @@ const std::string kOk = "HTTP/1.1 200 OK\r\n";
 const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
 const std::string kLetters = "abcdefghijklmnopqrstuvwxyz";
 
+// clang-format off
 const ExchangeCase kExchangeCases[] = {
     {"ContentLength", Answer(kOk + "Content-Length: 5\r\n\r\nhello"), 64, 2000, {0, "hello", 5}},
     {"Http10ClosedBody", Answer("HTTP/1.0 200 OK\r\nServer: s\r\n\r\n<root/>"), 64, 2000, {0, "<root/>", 7}},
@@ -143,6 +144,7 @@ const ExchangeCase kExchangeCases[] = {
      {HTTPCLIENT_E_RECVTIMEOUT, "", kUnchanged}},
     {"WaitsWithinTheBudget", Pieces({kOk, "Content-Length: 2\r\n\r\n", "ok"}, 150), 64, 1000, {0, "ok", 2}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Server, HttpClientExchangeTest, testing::ValuesIn(kExchangeCases),
                          [](const testing::TestParamInfo<ExchangeCase>& info) { return info.param.name; });
@@ -170,10 +172,10 @@ TEST(HttpClientRequests, SendsTheExactRequestAndRunsTheNextOne) {
     EXPECT_EQ(HTTPClient_Release(&client), HTTPCLIENT_OK);
 
     ASSERT_TRUE(server.WaitServed(2, 2000));
-    const std::string expected = "GET /rootDesc.xml HTTP/1.1\r\nAccept: */*\r\nHost: 127.0.0.1:" +
-                                 std::to_string(server.port()) +
-                                 "\r\nUser-Agent: tester/1\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
-                                 "Connection: close\r\n\r\n";
+    const std::string expected =
+        "GET /rootDesc.xml HTTP/1.1\r\nAccept: */*\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+        "\r\nUser-Agent: tester/1\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
+        "Connection: close\r\n\r\n";
     for (const devhttp_test::ConnectionRecord& record : server.Connections()) {
         ASSERT_EQ(record.requests.size(), 1u);
         EXPECT_EQ(record.requests[0], expected);
@@ -204,8 +206,8 @@ TEST(HttpClientRequests, ConnectThatNeverCompletesTimesOut) {
     ASSERT_EQ(lab::RunCommand({"ip", "link", "set", "hc1", "up"}), 0);
     ASSERT_EQ(lab::RunCommand({"ip", "addr", "add", "10.199.0.1/24", "dev", "hc0"}), 0);
     ASSERT_EQ(lab::RunCommand({"ip", "link", "set", "hc0", "up"}), 0);
-    ASSERT_EQ(lab::RunCommand({"ip", "neigh", "add", "10.199.0.2", "lladdr", "02:00:00:00:00:02", "dev", "hc0",
-                               "nud", "permanent"}),
+    ASSERT_EQ(lab::RunCommand({"ip", "neigh", "add", "10.199.0.2", "lladdr", "02:00:00:00:00:02", "dev",
+                               "hc0", "nud", "permanent"}),
               0);
     const Outcome outcome = Get(80, 64, 1000, "10.199.0.2");
     EXPECT_EQ(outcome.result, HTTPCLIENT_E_CONNECTTIMEOUT);
