@@ -130,8 +130,10 @@ const StateHandler kStateHandlers[HTTPCLIENT_STATE_COUNT] = {
     State_RecvHeader, State_Pass,    State_RecvData, State_End,
 };
 
+// Every failure of this library, status answers included, has the form 0x8001xxxx; step results are
+// 0x7001xxxx.
 bool IsFailure(int32_t result) {
-    return (result & HTTPCLIENT_STEP_MASK) == (int32_t)0x80010000;
+    return ((uint32_t)result & 0xFFFF0000u) == 0x80010000u;
 }
 
 bool HasLineBreak(const char* text) {

@@ -29,17 +29,13 @@ typedef enum HTTPClientState {
 } HTTPClientState;
 
 /* Internal step results; the request loop reacts to them and never hands them to the caller. */
-#define HTTPCLIENT_STEP_FINAL_STATUS                                                                         \
-    ((int32_t)0x70010000)                                   /* the header ended with a status other than 200 \
-                                                             */
+#define HTTPCLIENT_STEP_FINAL_STATUS ((int32_t)0x70010000)  /* the header ended with a status not 200 */
 #define HTTPCLIENT_STEP_NOTHING_READY ((int32_t)0x70010001) /* the wait ended with nothing ready */
 #define HTTPCLIENT_STEP_NOT_IN_SET ((int32_t)0x70010002)    /* the socket was not among the ready ones */
 #define HTTPCLIENT_STEP_WOULD_BLOCK ((int32_t)0x70010003)
 #define HTTPCLIENT_STEP_PEER_CLOSED ((int32_t)0x70010004)
 #define HTTPCLIENT_STEP_LAST_CHUNK ((int32_t)0x70010006)
 #define HTTPCLIENT_STEP_ALL_CONTENT ((int32_t)0x70010007) /* every Content-Length byte was delivered */
-#define HTTPCLIENT_STEP_MASK ((int32_t)0xFFFF0000)
-#define HTTPCLIENT_STEP_PREFIX ((int32_t)0x70010000)
 
 /* One client. Zeroed at creation and at the end of every request, except that the socket is always
  * HTTPCLIENT_INVALID_SOCKET when none is open and the received count survives the clearing. */
