@@ -1,0 +1,109 @@
+// setrova-cli netenv in the lab: the network type with its meaning, the chosen adapter and address, the IGD
+// verdict (with and without the lab's real gateway), and --install-linklocal, which holds link-local access
+// until a signal arrives and then removes it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "lab/labkit/upnp_lab.h"
+#include "tests/keeper/keeper_lab_fixture.h"
+
+namespace keeper_test {
+namespace {
+
+// Starts setrova-cli netenv with `arguments`, its output going to `outputPath`; its pid.
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& outputPath) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(SETROVA_CLI_PATH), const_cast<char*>("netenv")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits (at most `seconds`) for the process to end; its exit status, or -1 when it did not end.
+int WaitExit(pid_t child, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+class CliNetenv : public KeeperLab {
+  protected:
+    std::string Run(const std::vector<std::string>& arguments) {
+        const std::string path = stateHome_ + "/cli.out";
+        EXPECT_EQ(WaitExit(StartCli(arguments, path), 60), 0);
+        return ReadFile(path);
+    }
+};
+
+TEST_F(CliNetenv, PrintsTheNetworkTypeChosenAddressAndIgdVerdict) {
+    std::string output = Run({});
+    for (const std::string& piece :
+         {std::string("Network type: 5 (private fixed IP: private addresses, no adapter uses DHCP)\n"),
+          "Chosen adapter: lan0  address " + lab_.pcLan1Ip + "\n",
+          std::string("Router is an Internet Gateway Device: no\n")})
+        EXPECT_TRUE(Contains(output, piece)) << piece << "\nin:\n" << output;
+
+    std::string error;
+    auto gateway = lab::UpnpGateway::Start(lab_, lab::UpnpGateway::Options(), &error);
+    ASSERT_TRUE(gateway) << error;
+    output = Run({"--json"});
+    EXPECT_TRUE(Contains(output, "\"networkType\":{\"value\":5,") && Contains(output, "\"igd\":true,") &&
+                Contains(output, "\"chosen\":{\"adapter\":\"lan0\",\"address\":\"" + lab_.pcLan1Ip + "\"}"))
+        << output;
+}
+
+TEST_F(CliNetenv, InstallLinkLocalHoldsAccessUntilASignalAndRemovesIt) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string path = stateHome_ + "/hold.out";
+        const pid_t cli = StartCli({"--install-linklocal"}, path);
+        std::string output;
+        for (int i = 0; i < 300 && !Contains(output, "Press Ctrl-C"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            output = ReadFile(path);
+        }
+        ASSERT_TRUE(Contains(output, "Press Ctrl-C")) << output;
+        EXPECT_TRUE(Contains(output, "alias 169.254.") && Contains(output, "/16 on lan0\n") &&
+                    Contains(output, "/16 on lan1\n"))
+            << output;
+        EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev lan0"), "lan0:ll"));
+        EXPECT_TRUE(Contains(Output("ip -4 route show 192.168.0.99"), "via 169.254.0.0"));
+
+        kill(cli, signal);
+        EXPECT_EQ(WaitExit(cli, 10), 0) << strsignal(signal);
+        EXPECT_TRUE(Contains(ReadFile(path), "Link-local access removed.\n")) << strsignal(signal);
+        EXPECT_FALSE(Contains(Output("ip -o -4 addr show"), "169.254.")) << strsignal(signal);
+        EXPECT_EQ(Output("ip -4 route show 192.168.0.99"), "") << strsignal(signal);
+        EXPECT_EQ(Output("ip -4 neigh show 169.254.0.0"), "") << strsignal(signal);
+    }
+}
+
+} // namespace
+} // namespace keeper_test
