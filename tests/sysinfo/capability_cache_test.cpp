@@ -22,7 +22,8 @@ namespace {
 
 CapabilityRecord Record(const char* model, int32_t cameras) {
     CapabilityRecord record{};
-    std::snprintf(record.serverName, sizeof record.serverName, "%s", model);
+    // Longer models are cut to the field, as a device's model name would be.
+    std::strncpy(record.serverName, model, sizeof record.serverName - 1);
     record.camNum = cameras;
     record.comNum = 2;
     return record;
