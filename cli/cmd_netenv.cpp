@@ -17,6 +17,7 @@
 #include "netenv/network_keeper.h"
 #include "netenv/netenv_detector.h"
 #include "platform/resolver_config.h"
+#include "netenv/dotted_text.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ std::string HardwareText(const NetenvAdapter& adapter) {
     return text;
 }
 
-std::string DottedText(uint32_t address) {
-    char text[INET_ADDRSTRLEN];
-    in_addr value{};
-    value.s_addr = address;
-    inet_ntop(AF_INET, &value, text, sizeof text);
-    return text;
-}
 
 struct InternetCheck {
     std::vector<uint32_t> dnsServers;

@@ -13,6 +13,7 @@
 #include "netenv/alias_records.h"
 #include "netenv/network_keeper.h"
 #include "platform/network_changes.h"
+#include "netenv/dotted_text.h"
 
 namespace {
 
@@ -48,13 +49,6 @@ bool CountChanges(int32_t before) {
     return false;
 }
 
-std::string DottedText(uint32_t address) {
-    char text[INET_ADDRSTRLEN];
-    in_addr value{};
-    value.s_addr = address;
-    inet_ntop(AF_INET, &value, text, sizeof text);
-    return text;
-}
 
 } // namespace
 

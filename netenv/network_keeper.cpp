@@ -15,6 +15,7 @@
 #include "platform/arp_probe.h"
 #include "platform/firewall.h"
 #include "platform/resolver_config.h"
+#include "netenv/dotted_text.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ std::string ProgramImagePath() {
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
-std::string DottedText(uint32_t address) {
-    char text[INET_ADDRSTRLEN];
-    in_addr value{};
-    value.s_addr = address;
-    inet_ntop(AF_INET, &value, text, sizeof text);
-    return text;
-}
 
 } // namespace
 

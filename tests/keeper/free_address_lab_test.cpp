@@ -53,8 +53,8 @@ TEST_P(FreeAddressByArp, EveryCandidateAnswers) {
     ASSERT_TRUE(keeper);
     probesSent = probesAnswered = 0;
     NetworkInformation information{};
-    information.address = Ip("10.70.0.10");
-    information.mask = Ip(c.mask);
+    information.address = DottedAddress("10.70.0.10");
+    information.mask = DottedAddress(c.mask);
     uint32_t found = 9;
     char address[16] = "";
     EXPECT_EQ(keeper->SuggestFreeAddress(information, "10.70.0.99", &found, address, sizeof address), -1);
@@ -76,8 +76,8 @@ TEST_F(KeeperLab, FreeAddressSuggestsTheFirstSilentCandidate) {
     auto keeper = NewKeeper(options);
     ASSERT_TRUE(keeper);
     NetworkInformation information{};
-    information.address = Ip("10.70.0.10");
-    information.mask = Ip("255.255.255.128");
+    information.address = DottedAddress("10.70.0.10");
+    information.mask = DottedAddress("255.255.255.128");
     uint32_t found = 0;
     char address[16] = "";
     EXPECT_EQ(keeper->SuggestFreeAddress(information, nullptr, &found, address, sizeof address), 0);

@@ -9,22 +9,11 @@
 
 #include "netenv/free_address.h"
 #include "platform/platform_result.h"
+#include "netenv/dotted_text.h"
 
 namespace {
 
-uint32_t Ip(const char* text) {
-    in_addr value{};
-    inet_pton(AF_INET, text, &value);
-    return value.s_addr;
-}
 
-std::string Text(uint32_t address) {
-    char text[INET_ADDRSTRLEN];
-    in_addr value{};
-    value.s_addr = address;
-    inet_ntop(AF_INET, &value, text, sizeof text);
-    return text;
-}
 
 // A subnet in which the listed addresses are free (or, with everyFree, all are) and every other answers.
 struct ScriptedLink {
@@ -34,8 +23,8 @@ struct ScriptedLink {
 
     FreeAddressProbe Probe() {
         return [this](uint32_t candidate, bool* answered) {
-            probed.push_back(Text(candidate));
-            *answered = free.count(Text(candidate)) == 0;
+            probed.push_back(DottedText(candidate));
+            *answered = free.count(DottedText(candidate)) == 0;
             return failure;
         };
     }
@@ -52,7 +41,7 @@ Outcome Suggest(const char* pc, const char* mask, bool isPublic, const char* dev
     Outcome outcome{0, 9, ""};
     char text[16] = "unchanged";
     outcome.result =
-        SuggestFreeAddress({Ip(pc), Ip(mask), isPublic, device}, link->Probe(), &random, &outcome.found, text, sizeof text);
+        SuggestFreeAddress({DottedAddress(pc), DottedAddress(mask), isPublic, device}, link->Probe(), &random, &outcome.found, text, sizeof text);
     outcome.address = text;
     return outcome;
 }
@@ -64,7 +53,7 @@ TEST(FreeAddress, SlashTwentyFourWhereEveryAddressAnswersFailsAfter32RandomAnd25
     EXPECT_EQ(outcome.found, 0u);
     ASSERT_EQ(link.probed.size(), 32u + 254u);
     for (size_t i = 0; i < 32; ++i) {
-        const uint32_t last = ntohl(Ip(link.probed[i].c_str())) & 0xFF;
+        const uint32_t last = ntohl(DottedAddress(link.probed[i].c_str())) & 0xFF;
         EXPECT_TRUE(last >= 1 && last <= 254) << link.probed[i];
     }
     EXPECT_EQ(link.probed[32], "10.70.0.1");

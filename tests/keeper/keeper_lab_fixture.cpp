@@ -1,5 +1,6 @@
 // The shared fixture of the network keeper's lab tests.
 #include "tests/keeper/keeper_lab_fixture.h"
+#include "netenv/dotted_text.h"
 
 #include <arpa/inet.h>
 
@@ -8,19 +9,7 @@
 
 namespace keeper_test {
 
-uint32_t Ip(const char* text) {
-    in_addr value{};
-    inet_pton(AF_INET, text, &value);
-    return value.s_addr;
-}
 
-std::string Text(uint32_t address) {
-    char text[INET_ADDRSTRLEN];
-    in_addr value{};
-    value.s_addr = address;
-    inet_ntop(AF_INET, &value, text, sizeof text);
-    return text;
-}
 
 std::string Output(const std::string& command) {
     std::string text;

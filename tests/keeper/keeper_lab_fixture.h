@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "lab/labkit/lab_env.h"
+#include "netenv/dotted_text.h"
 #include "netenv/network_keeper.h"
 
 namespace keeper_test {
 
-uint32_t Ip(const char* text);
-std::string Text(uint32_t address);
 // What a shell command run in the pc namespace (where the test runs) prints.
 std::string Output(const std::string& command);
 bool Contains(const std::string& text, const std::string& part);

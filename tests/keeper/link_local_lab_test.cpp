@@ -55,7 +55,7 @@ class LinkLocalAccess : public KeeperLab {
             EXPECT_EQ(found.size(), 1u) << adapter;
             if (found.size() != 1)
                 continue;
-            const uint32_t host = ntohl(Ip(found[0].c_str()));
+            const uint32_t host = ntohl(DottedAddress(found[0].c_str()));
             for (uint32_t octet : {(host >> 8) & 0xFF, host & 0xFF})
                 EXPECT_TRUE(octet >= 1 && octet <= 253) << found[0];
             EXPECT_EQ(Record(adapter), found[0]) << adapter;
@@ -135,7 +135,7 @@ TEST_F(LinkLocalAccess, AKeeperThatDiesLeavesARecordAndTheNextStartRemovesTheSta
     // longer count as the PC's link-local addresses.
     EXPECT_TRUE(keeper->AliasAdded());
     const std::vector<std::string> fresh = ExpectInstalled();
-    EXPECT_EQ(fresh, (std::vector<std::string>{Text(keeper->AliasAddress(0)), Text(keeper->AliasAddress(1))}));
+    EXPECT_EQ(fresh, (std::vector<std::string>{DottedText(keeper->AliasAddress(0)), DottedText(keeper->AliasAddress(1))}));
     keeper.reset();
     ExpectRemoved();
 }
@@ -147,7 +147,7 @@ bool DiscoveryAnswers(const char* address, uint32_t identifier, int waitMs) {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(10000);
-    peer.sin_addr.s_addr = Ip(address);
+    peer.sin_addr.s_addr = DottedAddress(address);
     const uint8_t search[5] = {1, static_cast<uint8_t>(identifier), static_cast<uint8_t>(identifier >> 8),
                                static_cast<uint8_t>(identifier >> 16), static_cast<uint8_t>(identifier >> 24)};
     bool answered = false;

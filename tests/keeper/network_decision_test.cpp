@@ -10,14 +10,10 @@
 
 #include "netenv/adapter_table_build.h"
 #include "netenv/network_decision.h"
+#include "netenv/dotted_text.h"
 
 namespace {
 
-uint32_t Ip(const char* text) {
-    in_addr value{};
-    inet_pton(AF_INET, text, &value);
-    return value.s_addr;
-}
 
 struct AdapterShape {
     uint32_t type;       // PLATFORM_IFTYPE_*
@@ -31,10 +27,10 @@ class Table {
   public:
     explicit Table(const std::vector<AdapterShape>& shapes) : rows_(shapes.size()), adapters_(shapes.size()) {
         for (size_t i = 0; i < shapes.size(); ++i) {
-            for (const char* spec : shapes[i].addresses) {
-                const std::string text(spec);
+            for (const char* addressText : shapes[i].addresses) {
+                const std::string text(addressText);
                 const size_t slash = text.find('/');
-                rows_[i].push_back({Ip(text.substr(0, slash).c_str()), Ip(text.substr(slash + 1).c_str()),
+                rows_[i].push_back({DottedAddress(text.substr(0, slash).c_str()), DottedAddress(text.substr(slash + 1).c_str()),
                                     static_cast<uint32_t>(i + 1), 1});
             }
             PlatformAdapter& adapter = adapters_[i];
@@ -42,7 +38,7 @@ class Table {
             std::snprintf(adapter.name, sizeof adapter.name, "if%zu", i);
             adapter.type = shapes[i].type;
             adapter.dhcpEnabled = shapes[i].dhcp;
-            adapter.gateway = shapes[i].gateway[0] ? Ip(shapes[i].gateway) : 0;
+            adapter.gateway = shapes[i].gateway[0] ? DottedAddress(shapes[i].gateway) : 0;
             adapter.addressCount = static_cast<uint32_t>(rows_[i].size());
             adapter.addresses = rows_[i].data();
         }
@@ -144,7 +140,7 @@ TEST_P(InternetDnsServer, ProbesInOrderAndStopsAtTheFirstWayOut) {
     const DnsCase& c = GetParam();
     std::vector<uint32_t> servers;
     for (const char* text : c.servers)
-        servers.push_back(Ip(text));
+        servers.push_back(DottedAddress(text));
     std::vector<std::string> probed;
     const int32_t index = FindInternetDnsServer(servers.data(), static_cast<uint32_t>(servers.size()), c.publicFound,
                                                 [&](uint32_t server) {

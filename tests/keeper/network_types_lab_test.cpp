@@ -110,15 +110,15 @@ TEST_P(NetworkTypes, AnalysisOnItsWorkerFindsTypeAddressAndDnsServer) {
     EXPECT_EQ(keeper->Connected(), t.type != kNetworkUnconnected);
 
     const NetworkInformation& information = keeper->Information();
-    EXPECT_EQ(Text(information.internetDns), t.internetDns);
+    EXPECT_EQ(DottedText(information.internetDns), t.internetDns);
     if (t.address) {
         const NetenvAdapter& chosen = keeper->AdapterTable()[keeper->ChosenAdapter()];
         EXPECT_STREQ(chosen.name, "lan0");
         EXPECT_STREQ(chosen.addresses[keeper->ChosenAddress()].addressText, t.address);
-        EXPECT_EQ(Text(information.address), t.address);
+        EXPECT_EQ(DottedText(information.address), t.address);
         EXPECT_EQ(information.isPublic, t.publicNetwork ? 1u : 0u);
-        EXPECT_EQ(Text(information.gateway), t.publicNetwork ? "198.51.100.1" : lab_.routerIp);
-        EXPECT_EQ(Text(information.secondDns), t.publicNetwork ? "198.51.100.1" : "0.0.0.0");
+        EXPECT_EQ(DottedText(information.gateway), t.publicNetwork ? "198.51.100.1" : lab_.routerIp);
+        EXPECT_EQ(DottedText(information.secondDns), t.publicNetwork ? "198.51.100.1" : "0.0.0.0");
     }
     // Only private networks ask the router; the check gets the gateway, the address, the fixed MAC text.
     EXPECT_EQ(keeper->IgdChecked(), t.igdChecked);
