@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ int PrintUsage(FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The standard output carries the tables and the JSON that scripts read; the libraries' trace lines go
+    // beside them on standard error.
+    OSTrace_SetStream(stderr);
     if (argc < 2)
         return PrintUsage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {

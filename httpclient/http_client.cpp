@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "httpclient/http_client_context.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ int32_t HTTPClient_ClientSetting(HTTPClient* c, HTTPClientInfo* settings) {
             HTTPClient_SetState(c, HTTPCLIENT_STATE_END);
             break;
         default:
-            printf("HTTPClient_ClientSetting(): Warning not handle: %08x\r\n", (unsigned)result);
+            OSTrace("HTTPClient_ClientSetting(): Warning not handle: %08x\r\n", (unsigned)result);
             break;
         }
     }
@@ -228,7 +229,7 @@ int32_t HTTPClient_ClientSetting(HTTPClient* c, HTTPClientInfo* settings) {
 } // namespace
 
 void HTTPClient_SetState(HTTPClient* c, int state) {
-    printf("HTTPClient_SetState(): [%d] -> [%d]\r\n", c->state, state);
+    OSTrace("HTTPClient_SetState(): [%d] -> [%d]\r\n", c->state, state);
     c->state = state;
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "httpclient/http_client_context.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ int HexDigitValue(char digit) {
 }
 
 void TraceBadHexDigit(const char* text, uint32_t length, uint32_t index) {
-    printf("HTTPClient_HexToDecimal(): error int format: Index=%d, hex value=", (int)index);
+    OSTrace("HTTPClient_HexToDecimal(): error int format: Index=%d, hex value=", (int)index);
     for (uint32_t i = 0; i < length; ++i)
-        printf("%02x-", (unsigned)(unsigned char)text[i]);
-    printf(" ,length=%d\r\n", (int)length);
+        OSTrace("%02x-", (unsigned)(unsigned char)text[i]);
+    OSTrace(" ,length=%d\r\n", (int)length);
 }
 
 // The chunk size in hexadecimal. A character that is not a hexadecimal digit is skipped as if absent;
@@ -94,7 +95,7 @@ int32_t HTTPClient_ChunkedLen(HTTPClient* c) {
     }
     }
     HTTPClient_MoveMem(c, consumed);
-    printf("HTTPClient_ChunkedLen(): PTHIS->iHTTPRecvChunkedLen=%d\r\n", (int)size);
+    OSTrace("HTTPClient_ChunkedLen(): PTHIS->iHTTPRecvChunkedLen=%d\r\n", (int)size);
     if (size == 0)
         return HTTPCLIENT_STEP_LAST_CHUNK;
     c->chunkRemaining = size;

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 
 #include "httpclient/http_client_context.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void ParseStatusLine(HTTPClient* c, const char* line, uint32_t length) {
     for (int i = 0; i < 3; ++i)
         if (digits[i] < 0x30 || digits[i] > 0x3F)
             return;
-    printf("HTTPClient_ParseHeaderPerLine(): not process return code=%c%c%c\r\n", digits[0], digits[1],
+    OSTrace("HTTPClient_ParseHeaderPerLine(): not process return code=%c%c%c\r\n", digits[0], digits[1],
            digits[2]);
     c->statusIndex = 0;
 }

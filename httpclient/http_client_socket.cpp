@@ -14,6 +14,7 @@
 
 #include "devctl/porting/os_time.h"
 #include "httpclient/http_client_context.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int32_t WaitReady(HTTPClient* c, const StepKind& kind) {
 int32_t OperationFailed(HTTPClient* c, const StepKind& kind) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
         return HTTPCLIENT_STEP_WOULD_BLOCK;
-    printf("%s(): socket error=%d\r\n", kind.name, errno);
+    OSTrace("%s(): socket error=%d\r\n", kind.name, errno);
     HTTPClient_CloseSocket(c);
     return kind.errorResult;
 }
@@ -131,7 +132,7 @@ int HTTPClient_ComputeTimeOut(HTTPClient* c) {
         return 1;
     }
     c->budgetMicroseconds = 0;
-    printf("HTTPClient_ComputeTimeOut(): The State %d Timeout \r\n", c->state);
+    OSTrace("HTTPClient_ComputeTimeOut(): The State %d Timeout \r\n", c->state);
     return 0;
 }
 

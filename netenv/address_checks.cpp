@@ -6,10 +6,11 @@
 #include <cstdio>
 
 #include "netenv/net_utility.h"
+#include "devctl/porting/os_trace.h"
 
 extern "C" int32_t NetUtility_IsValidIP(const char* text, uint32_t length) {
     if (!text) {
-        std::printf("[NetUtility_IsValidIP] Invalid arguments\r\n");
+        OSTrace("[NetUtility_IsValidIP] Invalid arguments\r\n");
         return 0;
     }
     if (length < 7 || length > 15 || !std::isdigit(static_cast<unsigned char>(text[0])))
@@ -41,7 +42,7 @@ extern "C" int32_t NetUtility_IsValidIP(const char* text, uint32_t length) {
 
 extern "C" int32_t NetUtility_IsValidMACAddr(const char* text, uint32_t length) {
     if (length != 12) {
-        std::printf("[NetUtility_IsValidMACAddr] Invalid MAC address length\r\n");
+        OSTrace("[NetUtility_IsValidMACAddr] Invalid MAC address length\r\n");
         return 0;
     }
     if (!text)

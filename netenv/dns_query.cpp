@@ -15,6 +15,7 @@
 
 #include "netenv/dns_answer.h"
 #include "netenv/net_utility.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool WaitReadable(int socketHandle, uint32_t timeoutSeconds) {
 extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* hostName,
                                          uint32_t timeoutSeconds, uint32_t* outAddress) {
     if (!dnsServerText || !dnsServerText[0]) {
-        std::printf("[NetUtility_DNSResolve] Need DNS server IP\r\n");
+        OSTrace("[NetUtility_DNSResolve] Need DNS server IP\r\n");
         return -1;
     }
     sockaddr_in server{};
@@ -52,7 +53,7 @@ extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* 
     size_t queryLength = 0;
     if (!hostName || !outAddress || inet_pton(AF_INET, dnsServerText, &server.sin_addr) != 1 ||
         DnsMessage_BuildQuery(hostName, id, DNS_TYPE_A, query, &queryLength) != 0) {
-        std::printf("[NetUtility_DNSResolve] Invalid argument\r\n");
+        OSTrace("[NetUtility_DNSResolve] Invalid argument\r\n");
         return -1;
     }
 
@@ -66,7 +67,7 @@ extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* 
         uint8_t answer[kMaxAnswerSize];
         const ssize_t received = recvfrom(socketHandle, answer, sizeof answer, 0, nullptr, nullptr);
         if (received < 0) {
-            std::printf("[NetUtility_DNSResolve] recvfrom failed (%d)\r\n", errno);
+            OSTrace("[NetUtility_DNSResolve] recvfrom failed (%d)\r\n", errno);
         } else {
             int found = 0;
             result = DnsAnswer_FindAddress(answer, static_cast<size_t>(received), id, outAddress, &found);

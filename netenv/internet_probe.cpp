@@ -13,6 +13,7 @@
 #include "app/brand.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool WaitForOneConnection(Attempt (&attempts)[kHostCount], uint32_t stepSeconds)
 
 extern "C" int32_t NetUtility_ConnectToInternet(uint32_t timeoutSeconds, const char* dnsServerText) {
     if (!dnsServerText) {
-        std::printf("[NetUtility_ConnectToInternet] Invalid arguments\r\n");
+        OSTrace("[NetUtility_ConnectToInternet] Invalid arguments\r\n");
         return -1;
     }
     const uint32_t stepSeconds = timeoutSeconds / 3 + 1;

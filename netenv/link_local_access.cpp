@@ -14,6 +14,7 @@
 #include "netenv/network_keeper.h"
 #include "platform/network_changes.h"
 #include "netenv/dotted_text.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int32_t InterfaceAddressCount() {
     uint32_t count = 0;
     const int32_t result = Platform_CountInterfaceAddresses(kInterfaceListRoom, &count);
     if (result != 0) {
-        std::printf("WSAIoctl Error %d\n", result);
+        OSTrace("WSAIoctl Error %d\n", result);
         return -1;
     }
     return static_cast<int32_t>(count);

@@ -16,6 +16,7 @@
 #include "platform/firewall.h"
 #include "platform/resolver_config.h"
 #include "netenv/dotted_text.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int32_t CNetworkKeeper::Create(const NetworkKeeperOptions& options, std::unique_
     const FW_ERROR_CODE registered =
         Platform_FirewallRegister(keeper->imagePath_.c_str(), brand::kRecordApplication);
     if (registered != FW_NOERROR)
-        std::printf("[CNetworkKeeper] firewall registration failed (%d)\r\n", static_cast<int>(registered));
+        OSTrace("[CNetworkKeeper] firewall registration failed (%d)\r\n", static_cast<int>(registered));
 
     const int32_t result = NetenvDetector_GetAdapterTable(&keeper->table_, &keeper->adapterCount_);
     if (result != NETENV_OK)

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "upnp/upnp_control_point.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ sockaddr_in SsdpTarget(uint32_t address) {
 AttemptEnd RunAttempt(UPnPControlPoint* controlPoint, uint32_t destination) {
     AttemptSocket udp;
     if (udp.fd() < 0) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Create a new UDP socket failed with Error Code: "
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Create a new UDP socket failed with Error Code: "
                     "%d\r\n",
                     errno);
         return AttemptEnd::kSocketFailed;
@@ -59,7 +60,7 @@ AttemptEnd RunAttempt(UPnPControlPoint* controlPoint, uint32_t destination) {
     const size_t requestLength = std::strlen(controlPoint->searchText);
     if (sendto(udp.fd(), controlPoint->searchText, requestLength, 0, reinterpret_cast<const sockaddr*>(&target),
                sizeof target) < 0) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Sendto server(%08x) failed with Error Code: %d\r\n",
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Sendto server(%08x) failed with Error Code: %d\r\n",
                     destination, errno);
         return AttemptEnd::kNoAnswer;
     }
@@ -69,7 +70,7 @@ AttemptEnd RunAttempt(UPnPControlPoint* controlPoint, uint32_t destination) {
     pollfd readable{udp.fd(), POLLIN, 0};
     const int ready = nonBlocking < 0 ? -1 : poll(&readable, 1, UPNP_SSDP_WAIT_SECONDS * 1000);
     if (ready <= 0) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Receive select failed for server(%08x) with Error "
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Receive select failed for server(%08x) with Error "
                     "Code: %d:%d\r\n",
                     destination, ready, ready < 0 ? errno : 0);
         return AttemptEnd::kNoAnswer;
@@ -79,12 +80,12 @@ AttemptEnd RunAttempt(UPnPControlPoint* controlPoint, uint32_t destination) {
     const ssize_t received = recvfrom(udp.fd(), controlPoint->response, sizeof controlPoint->response - 1, 0,
                                       reinterpret_cast<sockaddr*>(&source), &sourceLength);
     if (received < 0) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Receive response failed with Error Code: %d\r\n",
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Receive response failed with Error Code: %d\r\n",
                     errno);
         return AttemptEnd::kNoAnswer;
     }
     if (source.sin_addr.s_addr != controlPoint->routerAddress) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Receive response from other device\r\n");
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Receive response from other device\r\n");
         return AttemptEnd::kNoAnswer;
     }
     controlPoint->response[received] = '\0';
@@ -97,7 +98,7 @@ extern "C" int32_t UPNPControlPoint_Communicate_Discovery(UPnPControlPoint* cont
     if (!controlPoint)
         return UPNP_E_ARGUMENT;
     if (attempts == 0) {
-        std::printf("[UPNPControlPoint_Communicate_Discovery] Invalid counter\r\n");
+        OSTrace("[UPNPControlPoint_Communicate_Discovery] Invalid counter\r\n");
         return UPNP_E_ARGUMENT;
     }
     uint32_t group = 0;
@@ -113,6 +114,6 @@ extern "C" int32_t UPNPControlPoint_Communicate_Discovery(UPnPControlPoint* cont
             break;
         }
     }
-    std::printf("[UPNPControlPoint_Communicate_Discovery] Retry %d times failed\r\n", static_cast<int>(attempts));
+    OSTrace("[UPNPControlPoint_Communicate_Discovery] Retry %d times failed\r\n", static_cast<int>(attempts));
     return UPNP_FAIL;
 }

@@ -5,6 +5,7 @@
 #include "devctl/porting/os_memory.h"
 #include "netenv/net_utility.h"
 #include "upnp/upnp_control_point.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -29,17 +30,17 @@ void FreeControlPoint(UPnPControlPoint** controlPoint) {
 // The configuration's checks after allocation, each traced with its own line.
 int32_t CheckAddresses(const UPnPControlPointConfig* config) {
     if (config->defaultRouter == 0) {
-        std::printf("[UPNPControlPoint_Initial] Invalid ulDefaultRouterIPAddress\r\n");
+        OSTrace("[UPNPControlPoint_Initial] Invalid ulDefaultRouterIPAddress\r\n");
         return UPNP_E_ARGUMENT;
     }
     const size_t localLength = strnlen(config->localAddress, sizeof config->localAddress);
     if (!NetUtility_IsValidIP(config->localAddress, static_cast<uint32_t>(localLength))) {
-        std::printf("[UPNPControlPoint_Initial] Invalid acLocalIPAddress\r\n");
+        OSTrace("[UPNPControlPoint_Initial] Invalid acLocalIPAddress\r\n");
         return UPNP_E_ARGUMENT;
     }
     const size_t macLength = strnlen(config->mac, sizeof config->mac);
     if (!NetUtility_IsValidMACAddr(config->mac, static_cast<uint32_t>(macLength))) {
-        std::printf("[UPNPControlPoint_Initial] Invalid MAC Address\r\n");
+        OSTrace("[UPNPControlPoint_Initial] Invalid MAC Address\r\n");
         return UPNP_E_ARGUMENT;
     }
     return UPNP_OK;
@@ -53,14 +54,14 @@ int32_t CreateParts(UPnPControlPoint* controlPoint) {
         return UPNP_E_EVENT;
     const int32_t httpResult = HTTPClient_Create(&controlPoint->httpClient, HTTPCLIENT_INTERFACE_VERSION);
     if (httpResult != 0) {
-        std::printf("[UPNPControlPoint_Initial] create HTTP client failed (%8x)\r\n",
+        OSTrace("[UPNPControlPoint_Initial] create HTTP client failed (%8x)\r\n",
                     static_cast<unsigned>(httpResult));
         return UPNP_E_HTTPCLIENT;
     }
     const XmlDocSettings xmlSettings{XMLDOC_VERSION, kDescriptionNodes};
     const int32_t xmlResult = XmlDoc_Initial(&controlPoint->xml, &xmlSettings);
     if (xmlResult != 0) {
-        std::printf("[UPNPControlPoint_Initial] Initial XMLprocessor library failed (%d)\r\n", xmlResult);
+        OSTrace("[UPNPControlPoint_Initial] Initial XMLprocessor library failed (%d)\r\n", xmlResult);
         return UPNP_E_XML;
     }
     return UPNP_OK;
@@ -71,17 +72,17 @@ int32_t CreateParts(UPnPControlPoint* controlPoint) {
 extern "C" int32_t UPNPControlPoint_Initial(UPnPControlPoint** outControlPoint,
                                             const UPnPControlPointConfig* config) {
     if (!outControlPoint || !config) {
-        std::printf("[UPNPControlPoint_Initial] Invalid Argument\r\n");
+        OSTrace("[UPNPControlPoint_Initial] Invalid Argument\r\n");
         return UPNP_E_ARGUMENT;
     }
     *outControlPoint = nullptr;
     if (config->version != UPNP_CONTROL_POINT_VERSION) {
-        std::printf("[UPNPControlPoint_Initial] Invalid Version\r\n");
+        OSTrace("[UPNPControlPoint_Initial] Invalid Version\r\n");
         return UPNP_E_VERSION;
     }
     void* block = nullptr;
     if (OSMemory_Alloc(sizeof(UPnPControlPoint), &block) != 0) {
-        std::printf("[UPNPControlPoint_Initial] malloc error\r\n");
+        OSTrace("[UPNPControlPoint_Initial] malloc error\r\n");
         return UPNP_E_NOMEMORY;
     }
     UPnPControlPoint* controlPoint = static_cast<UPnPControlPoint*>(block);
@@ -102,7 +103,7 @@ extern "C" int32_t UPNPControlPoint_Initial(UPnPControlPoint** outControlPoint,
 
 extern "C" int32_t UPNPControlPoint_Release(UPnPControlPoint** controlPoint) {
     if (!controlPoint || !*controlPoint) {
-        std::printf("[UPNPControlPoint_Release] Invalid Argument\r\n");
+        OSTrace("[UPNPControlPoint_Release] Invalid Argument\r\n");
         return UPNP_E_ARGUMENT;
     }
     FreeControlPoint(controlPoint);

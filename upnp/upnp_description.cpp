@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "upnp/upnp_xml_parser.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool TakePlace(const char* url, uint16_t basePort, UPnPUrlPlace* place) {
 }
 
 int32_t ServiceInfoFailed(const char* what) {
-    std::printf("[UPnPXmlParser_RetrieveServiceInfo] %s\r\n", what);
+    OSTrace("[UPnPXmlParser_RetrieveServiceInfo] %s\r\n", what);
     return UPNP_E_PARSE;
 }
 
@@ -151,19 +152,19 @@ extern "C" int32_t UPnPXmlParser_FindWANIPConnService(UPnPControlPoint* controlP
     char rootType[kTypeTextSize];
     if (XmlDoc_FindElem(doc, nullptr) != 1 || !IntoChild(doc, "device") ||
         UPnPXmlParser_GetStrDataFromXML(doc, "deviceType", rootType, sizeof rootType) != UPNP_OK) {
-        std::printf("[UPnPXmlParser_FindWANIPConnService] Find root device failed\r\n");
+        OSTrace("[UPnPXmlParser_FindWANIPConnService] Find root device failed\r\n");
         return UPNP_FAIL;
     }
     if (UPnPXmlParser_FindDevice(doc, "InternetGatewayDevice") != UPNP_OK) {
-        std::printf("[UPnPXmlParser_FindWANIPConnService] Find InternetGatewayDevice failed\r\n");
+        OSTrace("[UPnPXmlParser_FindWANIPConnService] Find InternetGatewayDevice failed\r\n");
         return UPNP_FAIL;
     }
     if (UPnPXmlParser_FindEmbeddedDevice(doc, "WANDevice") != UPNP_OK) {
-        std::printf("[UPnPXmlParser_FindWANIPConnService] Find WANDevice failed\r\n");
+        OSTrace("[UPnPXmlParser_FindWANIPConnService] Find WANDevice failed\r\n");
         return UPNP_FAIL;
     }
     if (UPnPXmlParser_FindEmbeddedDevice(doc, "WANConnectionDevice") != UPNP_OK) {
-        std::printf("[UPnPXmlParser_FindWANIPConnService] Find WANConnectionDevice failed\r\n");
+        OSTrace("[UPnPXmlParser_FindWANIPConnService] Find WANConnectionDevice failed\r\n");
         return UPNP_FAIL;
     }
     // A connection device that offers both is used over PPP: that is the link the router dials out on.
@@ -175,7 +176,7 @@ extern "C" int32_t UPnPXmlParser_FindWANIPConnService(UPnPControlPoint* controlP
     else
         return UPNP_FAIL;
     if (UPnPXmlParser_RetrieveServiceInfo(controlPoint) != UPNP_OK) {
-        std::printf("[UPnPXmlParser_FindWANIPConnService] Retrieve WANConnection service URLs failed\n");
+        OSTrace("[UPnPXmlParser_FindWANIPConnService] Retrieve WANConnection service URLs failed\n");
         return UPNP_FAIL;
     }
     controlPoint->serviceKind = kind;
@@ -189,13 +190,13 @@ extern "C" int32_t UPnPXmlParser_IGDDescription(UPnPControlPoint* controlPoint) 
     const int32_t loaded = XmlDoc_SetBuffer(controlPoint->xml, controlPoint->response,
                                             sizeof controlPoint->response, static_cast<uint32_t>(length));
     if (loaded != XMLDOC_OK) {
-        std::printf("[UPnPXmlParser_IGDDescription] XML_SetBuffer failed: %d\r\n", loaded);
+        OSTrace("[UPnPXmlParser_IGDDescription] XML_SetBuffer failed: %d\r\n", loaded);
         return UPNP_E_XML;
     }
     if (TakeBasePort(controlPoint) != UPNP_OK)
         return UPNP_E_PARSE;
     if (UPnPXmlParser_FindWANIPConnService(controlPoint) != UPNP_OK) {
-        std::printf("[UPnPXmlParser_IGDDescription] WAN{IP/PPP}Connection service not found\n");
+        OSTrace("[UPnPXmlParser_IGDDescription] WAN{IP/PPP}Connection service not found\n");
         return UPNP_E_PARSE;
     }
     in_addr router{};

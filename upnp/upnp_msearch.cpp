@@ -4,6 +4,7 @@
 
 #include "upnp/upnp_control_point.h"
 #include "upnp/upnp_xml_parser.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -66,13 +67,13 @@ extern "C" int32_t UPNPControlPoint_Discovery(UPnPControlPoint* controlPoint, UP
     char searchTarget[UPNP_SEARCH_TEXT_MAX + 1];
     if (UPnPControlPoint_MakeSearchType(searchType, deviceType, serviceType, uuid, searchTarget,
                                         sizeof searchTarget) != UPNP_OK) {
-        std::printf("[UPNPControlPoint_Discovery] Make ST string failed\r\n");
+        OSTrace("[UPNPControlPoint_Discovery] Make ST string failed\r\n");
         return UPNP_FAIL;
     }
     if (!Compose(controlPoint->searchText, sizeof controlPoint->searchText,
                  "M-SEARCH * HTTP/1.1\r\nHOST: %s:%d\r\nMAN: \"ssdp:discover\"\r\nMX: %d\r\nST: %s\r\n\r\n",
                  kSsdpGroup, kSsdpPort, static_cast<int>(controlPoint->mx), searchTarget)) {
-        std::printf("[UPNPControlPoint_Discovery] Make ST string failed\r\n");
+        OSTrace("[UPNPControlPoint_Discovery] Make ST string failed\r\n");
         return UPNP_FAIL;
     }
     const int32_t result = UPNPControlPoint_Communicate_Discovery(controlPoint, attempts);

@@ -11,6 +11,7 @@
 #include "devctl/porting/os_time.h"
 #include "upnp/upnp_control_point.h"
 #include "upnp/upnp_xml_parser.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ uint32_t NowMs() {
 }
 
 int32_t NotFound(UPnPControlPoint* controlPoint, const char* why) {
-    std::printf("[UPNPControlPoint_SearchIGD] %s\r\n", why);
+    OSTrace("[UPNPControlPoint_SearchIGD] %s\r\n", why);
     controlPoint->outcome = UPNP_OUTCOME_NOT_FOUND;
     return UPNP_FAIL;
 }
@@ -71,12 +72,12 @@ extern "C" int32_t UPNPControlPoint_GetDeviceDescription(UPnPControlPoint* contr
     request.responseSize = sizeof controlPoint->response - 1;
     const int32_t got = HTTPClient_Get(controlPoint->httpClient, &request);
     if (got != HTTPCLIENT_OK) {
-        std::printf("[UPNPControlPoint_GetDeviceDescription] HTTP get failed with error: %8x\r\n",
+        OSTrace("[UPNPControlPoint_GetDeviceDescription] HTTP get failed with error: %8x\r\n",
                     static_cast<unsigned>(got));
         return UPNP_FAIL;
     }
     if (controlPoint->response[0] == '\0') {
-        std::printf("[UPNPControlPoint_GetDeviceDescription] HTTP get Null data\r\n");
+        OSTrace("[UPNPControlPoint_GetDeviceDescription] HTTP get Null data\r\n");
         return UPNP_FAIL;
     }
     return UPnPXmlParser_DeviceDescription(controlPoint, deviceType) == UPNP_OK ? UPNP_OK : UPNP_FAIL;
@@ -84,7 +85,7 @@ extern "C" int32_t UPNPControlPoint_GetDeviceDescription(UPnPControlPoint* contr
 
 extern "C" int32_t UPNPControlPoint_SearchIGD(UPnPControlPoint* controlPoint, uint32_t timeoutSeconds) {
     if (!controlPoint || timeoutSeconds == 0) {
-        std::printf("[UPNPControlPoint_SearchIGD] Invalid Argument\r\n");
+        OSTrace("[UPNPControlPoint_SearchIGD] Invalid Argument\r\n");
         return UPNP_E_ARGUMENT;
     }
     OSSemaphore_Wait(controlPoint->searchLock, OS_INFINITE);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "upnp/upnp_xml_parser.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool TakePath(const char* text, char* path) {
 }
 
 int32_t PathFailed() {
-    std::printf("[UPnPXmlParser_RetrievePortPath] Retrieve path from URL failed\r\n");
+    OSTrace("[UPnPXmlParser_RetrievePortPath] Retrieve path from URL failed\r\n");
     return UPNP_E_PARSE;
 }
 
@@ -59,7 +60,7 @@ extern "C" int32_t UPnPXmlParser_RetrievePortPath(const char* text, char* path, 
             }
             // A sixth digit or a number beyond the port range would wrap into another port: refuse it.
             if (digits == 0 || digits > kMaxPortDigits || value > kMaxPort) {
-                std::printf("[UPnPXmlParser_RetrievePortPath] Retrieve port from URL failed\r\n");
+                OSTrace("[UPnPXmlParser_RetrievePortPath] Retrieve port from URL failed\r\n");
                 return UPNP_E_PARSE;
             }
             *port = static_cast<uint16_t>(value);
@@ -83,7 +84,7 @@ extern "C" int32_t UPnPXmlParser_Discovery(const char* answer, UPnPUrlPlace* loc
     if (!header)
         header = std::strstr(answer, kUpperCase);
     if (!header) {
-        std::printf("[UPnPXmlParser_Discovery] Retrieve Device description URL failed\r\n");
+        OSTrace("[UPnPXmlParser_Discovery] Retrieve Device description URL failed\r\n");
         return UPNP_E_PARSE;
     }
     const char* url = header + sizeof kMixedCase - 1;

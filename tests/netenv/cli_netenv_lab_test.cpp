@@ -16,9 +16,10 @@ struct CliRun {
     std::string output; // standard output and error
 };
 
-CliRun RunCli(const std::string& arguments) {
+// `errorRedirection` decides where standard error goes ("2>&1": mixed into the output).
+CliRun RunCli(const std::string& arguments, const std::string& errorRedirection = "2>&1") {
     CliRun run;
-    const std::string command = std::string(SETROVA_CLI_PATH) + " netenv " + arguments + " 2>&1";
+    const std::string command = std::string(SETROVA_CLI_PATH) + " netenv " + arguments + " " + errorRedirection;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -78,6 +79,17 @@ TEST(CliNetenvLab, ReportsAdaptersDnsAndInternet) {
             EXPECT_NE(run.output.find(piece), std::string::npos) << "missing: " << piece << "\nin:\n"
                                                                  << run.output;
     }
+}
+
+// Scripts read the JSON from standard output: the libraries' trace lines (the IGD search traces its failed
+// attempts in this lab, which has no gateway running) must go to standard error, not into the JSON.
+TEST(CliNetenvLab, JsonOutputCarriesNoTraceLines) {
+    const CliRun run = RunCli("--json", "2>/dev/null");
+    EXPECT_EQ(run.exitStatus, 0);
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output.front(), '{') << run.output;
+    EXPECT_EQ(run.output.find("\r\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[UPNPControlPoint"), std::string::npos) << run.output;
 }
 
 } // namespace
