@@ -63,6 +63,9 @@ private:
 int RunInNamespace(const std::string& ns, const std::vector<std::string>& argv);
 // The same in the calling process's own namespace (for tests that build interfaces in a private one).
 int RunCommand(const std::vector<std::string>& argv);
+// What a shell command run in the calling process's namespace prints on standard output (tests read the
+// kernel's state back through iproute2 this way).
+std::string CommandOutput(const std::string& shellCommand);
 
 // Simulated devices answering discovery (setrova-devsim discovery) in one namespace.
 class DiscoverySimulator {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -129,6 +130,17 @@ int LabProcess::Stop() {
             status_ = StatusCode(status);
     }
     return status_;
+}
+
+std::string CommandOutput(const std::string& shellCommand) {
+    std::string text;
+    if (FILE* pipe = popen(shellCommand.c_str(), "r")) {
+        char buffer[512];
+        while (size_t length = fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, length);
+        pclose(pipe);
+    }
+    return text;
 }
 
 int RunCommand(const std::vector<std::string>& argv) {

@@ -93,15 +93,15 @@ TEST_F(CliNetenv, InstallLinkLocalHoldsAccessUntilASignalAndRemovesIt) {
         EXPECT_TRUE(Contains(output, "alias 169.254.") && Contains(output, "/16 on lan0\n") &&
                     Contains(output, "/16 on lan1\n"))
             << output;
-        EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev lan0"), "lan0:ll"));
-        EXPECT_TRUE(Contains(Output("ip -4 route show 192.168.0.99"), "via 169.254.0.0"));
+        EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev lan0"), "lan0:ll"));
+        EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 route show 192.168.0.99"), "via 169.254.0.0"));
 
         kill(cli, signal);
         EXPECT_EQ(WaitExit(cli, 10), 0) << strsignal(signal);
         EXPECT_TRUE(Contains(ReadFile(path), "Link-local access removed.\n")) << strsignal(signal);
-        EXPECT_FALSE(Contains(Output("ip -o -4 addr show"), "169.254.")) << strsignal(signal);
-        EXPECT_EQ(Output("ip -4 route show 192.168.0.99"), "") << strsignal(signal);
-        EXPECT_EQ(Output("ip -4 neigh show 169.254.0.0"), "") << strsignal(signal);
+        EXPECT_FALSE(Contains(lab::CommandOutput("ip -o -4 addr show"), "169.254.")) << strsignal(signal);
+        EXPECT_EQ(lab::CommandOutput("ip -4 route show 192.168.0.99"), "") << strsignal(signal);
+        EXPECT_EQ(lab::CommandOutput("ip -4 neigh show 169.254.0.0"), "") << strsignal(signal);
     }
 }
 

@@ -9,19 +9,6 @@
 
 namespace keeper_test {
 
-
-
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t length = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, length);
-        pclose(pipe);
-    }
-    return text;
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }

@@ -15,8 +15,6 @@
 
 namespace keeper_test {
 
-// What a shell command run in the pc namespace (where the test runs) prints.
-std::string Output(const std::string& command);
 bool Contains(const std::string& text, const std::string& part);
 
 class KeeperLab : public testing::Test {

@@ -22,7 +22,7 @@ const char* const kAdapters[] = {"lan0", "lan1"};
 
 // The 169.254 aliases an interface holds, as iproute2 shows them ("169.254.a.b/16 ... lan0:ll").
 std::vector<std::string> Aliases(const char* interface) {
-    const std::string listing = Output(std::string("ip -o -4 addr show dev ") + interface);
+    const std::string listing = lab::CommandOutput(std::string("ip -o -4 addr show dev ") + interface);
     std::vector<std::string> aliases;
     const std::regex alias(R"(inet (169\.254\.\d+\.\d+)/16 .* )" + std::string(interface) + ":ll");
     for (std::sregex_iterator it(listing.begin(), listing.end(), alias), end; it != end; ++it)
@@ -37,12 +37,12 @@ std::string Record(const char* interface) {
 }
 
 bool HasArpEntry(const char* interface) {
-    return Contains(Output(std::string("ip -4 neigh show 169.254.0.0 dev ") + interface),
+    return Contains(lab::CommandOutput(std::string("ip -4 neigh show 169.254.0.0 dev ") + interface),
                     "lladdr ff:ff:ff:ff:ff:ff PERMANENT");
 }
 
 std::string HostRoute() {
-    return Output("ip -4 route show 192.168.0.99");
+    return lab::CommandOutput("ip -4 route show 192.168.0.99");
 }
 
 class LinkLocalAccess : public KeeperLab {
@@ -110,7 +110,7 @@ TEST_F(LinkLocalAccess, AnAdapterWithALinkLocalAddressGetsNoAliasButStillTheArpE
     EXPECT_TRUE(Contains(HostRoute(), "192.168.0.99 via 169.254.0.0 dev lan0")) << HostRoute();
     keeper.reset();
     ExpectRemoved();
-    EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev lan0"), "169.254.77.1/16")) << "not the keeper's to remove";
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev lan0"), "169.254.77.1/16")) << "not the keeper's to remove";
 }
 
 TEST_F(LinkLocalAccess, AKeeperThatDiesLeavesARecordAndTheNextStartRemovesTheStaleAlias) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "devctl/porting/os_result.h"
+#include "lab/labkit/lab_env.h"
 #include "platform/arp_probe.h"
 #include "platform/network_changes.h"
 
@@ -24,18 +25,6 @@ uint32_t Ip(const char* text) {
     in_addr value{};
     inet_pton(AF_INET, text, &value);
     return value.s_addr;
-}
-
-// What a shell command prints (the tests read the kernel's state back through iproute2).
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t length = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, length);
-        pclose(pipe);
-    }
-    return text;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -62,7 +51,7 @@ TEST_F(PlatformChanges, AliasAddressIsAddedUnderItsLabelCountedAndDeletedExactly
     ASSERT_EQ(Platform_CountInterfaceAddresses(20, &before), 0);
     ASSERT_EQ(Platform_AddIPv4Address(Index("pc0"), alias, mask, &context), 0);
     EXPECT_EQ(context, Index("pc0"));
-    EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev pc0"), "169.254.12.34/16 brd 169.254.255.255 scope global pc0:ll"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"), "169.254.12.34/16 brd 169.254.255.255 scope global pc0:ll"));
     ASSERT_EQ(Platform_CountInterfaceAddresses(20, &after), 0);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(Platform_CountInterfaceAddresses(after - 1, &after), PLATFORM_E_TOO_MANY);
@@ -72,8 +61,8 @@ TEST_F(PlatformChanges, AliasAddressIsAddedUnderItsLabelCountedAndDeletedExactly
     uint32_t otherContext = 0;
     ASSERT_EQ(Platform_AddIPv4Address(Index("pc1"), alias, mask, &otherContext), 0);
     EXPECT_EQ(Platform_DeleteIPv4Address(context, alias, mask), 0);
-    EXPECT_FALSE(Contains(Output("ip -o -4 addr show dev pc0"), "169.254.12.34"));
-    EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev pc1"), "169.254.12.34"));
+    EXPECT_FALSE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"), "169.254.12.34"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc1"), "169.254.12.34"));
     EXPECT_EQ(Platform_DeleteIPv4Address(context, alias, mask), PLATFORM_E_NOT_FOUND);
     EXPECT_EQ(Platform_DeleteIPv4Address(otherContext, alias, mask), 0);
 
@@ -86,7 +75,7 @@ TEST_F(PlatformChanges, StaticNeighbourAndHostRouteThroughIt) {
     uint32_t context = 0;
     ASSERT_EQ(Platform_AddIPv4Address(Index("pc0"), Ip("169.254.1.2"), Ip("255.255.0.0"), &context), 0);
     ASSERT_EQ(Platform_AddStaticNeighbour(Index("pc0"), Ip("169.254.0.0"), broadcast, 6), 0);
-    EXPECT_TRUE(Contains(Output("ip -4 neigh show dev pc0"), "169.254.0.0 lladdr ff:ff:ff:ff:ff:ff PERMANENT"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 neigh show dev pc0"), "169.254.0.0 lladdr ff:ff:ff:ff:ff:ff PERMANENT"));
 
     // The first direct route of the table serves as the template for the host route.
     PlatformRouteRow* rows = nullptr;
@@ -106,15 +95,15 @@ TEST_F(PlatformChanges, StaticNeighbourAndHostRouteThroughIt) {
     host.interfaceIndex = Index("pc0");
     ASSERT_EQ(Platform_AddRoute(&host), 0);
     EXPECT_EQ(Platform_AddRoute(&host), PLATFORM_E_EXISTS);
-    EXPECT_TRUE(Contains(Output("ip -4 route show 192.168.0.99"), "192.168.0.99 via 169.254.0.0 dev pc0"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 route show 192.168.0.99"), "192.168.0.99 via 169.254.0.0 dev pc0"));
 
     host.metric = 0;
     EXPECT_EQ(Platform_DeleteRoute(&host), 0);
     EXPECT_EQ(Platform_DeleteRoute(&host), PLATFORM_E_NOT_FOUND);
     EXPECT_EQ(Platform_DeleteNeighbour(Index("pc0"), Ip("169.254.0.0")), 0);
     EXPECT_EQ(Platform_DeleteNeighbour(Index("pc0"), Ip("169.254.0.0")), PLATFORM_E_NOT_FOUND);
-    EXPECT_EQ(Output("ip -4 route show 192.168.0.99"), "");
-    EXPECT_FALSE(Contains(Output("ip -4 neigh show dev pc0"), "169.254.0.0"));
+    EXPECT_EQ(lab::CommandOutput("ip -4 route show 192.168.0.99"), "");
+    EXPECT_FALSE(Contains(lab::CommandOutput("ip -4 neigh show dev pc0"), "169.254.0.0"));
     EXPECT_EQ(Platform_DeleteIPv4Address(context, Ip("169.254.1.2"), Ip("255.255.0.0")), 0);
 }
 
@@ -177,7 +166,7 @@ TEST_F(PlatformChanges, WithoutTheCapabilityEveryChangeFailsClearly) {
     for (const auto& operation : operations)
         EXPECT_EQ(WithoutNetworkCapabilities(operation.second), PLATFORM_E_NOT_PERMITTED) << operation.first;
     // Nothing changed: the address the refused delete named is still there.
-    EXPECT_TRUE(Contains(Output("ip -o -4 addr show dev pc0"), "10.80.0.1/24"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"), "10.80.0.1/24"));
     EXPECT_STRNE(Platform_ResultText(PLATFORM_E_NOT_PERMITTED), "unknown result");
 }
 
