@@ -43,4 +43,7 @@ const char* const kRecordApplication = "Pellaret";
 // A locally administered address, so it can never be some real adapter's.
 const char* const kIgdCheckMacText = "02534554524F";
 
+const char* const kWebAddress = "https://www.setrova.example/";
+const char* const kRightsText = "Copyright (C) 2026 Setrova. All rights reserved.";
+
 } // namespace brand

@@ -41,6 +41,10 @@ extern const char* const kRecordApplication;
 /* The MAC text (12 hexadecimal digits) the network keeper hands to the IGD check. */
 extern const char* const kIgdCheckMacText;
 
+/* The About box: the maker's web address (shown and opened as a link) and the rights line. */
+extern const char* const kWebAddress;
+extern const char* const kRightsText;
+
 } // namespace brand
 
 #endif

@@ -21,3 +21,24 @@ function(setrova_add_lab_test name)
            COMMAND ${CMAKE_BINARY_DIR}/bin/setrova-lab run ${T_LAB_ARGS} -- $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS lab TIMEOUT 600)
 endfunction()
+
+# setrova_add_gui_test(<name> SOURCES <files...> LIBS <libs...>)
+# A GoogleTest program that creates real dialogs: its main (tests/gui/support) starts an X server of its own
+# (Xvfb) and the toolkit before the tests.
+function(setrova_add_gui_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} setrova_gui_test_support GTest::gmock GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui)
+endfunction()
+
+# setrova_add_gui_lab_test(<name> SOURCES <files...> LIBS <libs...> [LAB_ARGS <setrova-lab run options...>])
+# A GUI test program that runs as root inside a fresh lab, with an X server of its own.
+function(setrova_add_gui_lab_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LAB_ARGS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} setrova_labkit setrova_gui_test_support GTest::gmock GTest::gtest)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_BINARY_DIR}/bin/setrova-lab run ${T_LAB_ARGS} -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS "lab;gui" TIMEOUT 900)
+endfunction()

@@ -16,6 +16,7 @@ packages=(
     miniupnpd miniupnpd-nftables
     libssl-dev
     curl
+    libwxgtk3.2-dev xvfb xauth imagemagick fonts-dejavu-core gettext
 )
 
 missing=()

@@ -1,0 +1,19 @@
+// The events that carry work results to the GUI thread. Workers and the discovery thread only ever queue
+// one of these (wxQueueEvent is safe from any thread); nothing but the GUI thread touches a window. Every
+// event has the identifier wxID_ANY.
+#ifndef SETROVA_APP_APP_EVENTS_H
+#define SETROVA_APP_APP_EVENTS_H
+
+#include <wx/event.h>
+
+// A device answered the search: posted to the application on the discovery worker thread. The payload is
+// the DeviceRecord, by value (GetPayload<DeviceRecord>()).
+wxDECLARE_EVENT(SETROVA_EVT_DEVICE_FOUND, wxThreadEvent);
+// A merge appended entry GetInt() to the device table: posted by the application to the main dialog.
+wxDECLARE_EVENT(SETROVA_EVT_DEVICE_ADDED, wxThreadEvent);
+// A merge replaced entry GetInt() of the device table: posted by the application to the main dialog.
+wxDECLARE_EVENT(SETROVA_EVT_DEVICE_UPDATED, wxThreadEvent);
+// CThread_WaitForSearchingCamera has slept its duration: posted to the main dialog.
+wxDECLARE_EVENT(SETROVA_EVT_SEARCH_WAIT_FINISHED, wxThreadEvent);
+
+#endif

@@ -1,0 +1,28 @@
+// What the application object takes from outside: the prompter, the network keeper's options and the
+// device-control library's initialisation. The program passes the defaults; tests swap in a scripted
+// prompter, a failing initialisation or recording operations.
+#ifndef SETROVA_APP_APP_OPTIONS_H
+#define SETROVA_APP_APP_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+
+#include "devctl/api/server_controller.h"
+#include "netenv/network_keeper.h"
+
+class IUserPrompter;
+class IDeviceOperations;
+
+// As ServerController_Initial.
+using ControllerInitialFunction = decltype(&ServerController_Initial);
+
+struct AppOptions {
+    IUserPrompter* prompter = nullptr;       // null: message boxes (CWxPrompter); must outlive the app
+    IDeviceOperations* operations = nullptr; // null: the program's own; must outlive the app
+    NetworkKeeperOptions keeperOptions;      // the program sets supportIgd to NetenvDetector_SupportIGD
+    ControllerInitialFunction controllerInitial = &ServerController_Initial;
+    uint32_t detectionWaitMs = 2000;         // how long the start-up waits for the network analysis
+    std::string instanceLockDirectory;       // empty: the runtime directory
+};
+
+#endif

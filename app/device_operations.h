@@ -1,0 +1,27 @@
+// The operations the main dialog starts on the chosen devices once it has checked the selection and asked
+// its questions: each connects to the device through a server keeper and runs its own dialog or worker.
+// The main dialog stops the search before calling one and refreshes afterwards where the operation asks
+// for it. Runs on the GUI thread; modal until the operation is over.
+#ifndef SETROVA_APP_DEVICE_OPERATIONS_H
+#define SETROVA_APP_DEVICE_OPERATIONS_H
+
+#include <vector>
+
+#include "discovery/device_record.h"
+
+class wxWindow;
+
+class IDeviceOperations {
+  public:
+    virtual ~IDeviceOperations() = default;
+
+    // Each returns true when the device list is to be refreshed afterwards.
+    virtual bool Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) = 0;
+    virtual bool ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) = 0;
+    // `devices`: 1 to 16 devices of one model, in list order.
+    virtual bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) = 0;
+    // The user has already agreed to lose the device's settings.
+    virtual bool RestoreDefaults(wxWindow* parent, const DeviceRecord& device) = 0;
+};
+
+#endif

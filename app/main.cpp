@@ -1,0 +1,28 @@
+// setrova: the set-up wizard. Runs the application object's main flow once and ends with its status; the
+// toolkit's own event loop is never entered.
+#include <wx/init.h>
+
+#include <cstdio>
+
+#include "app/app_options.h"
+#include "app/kx2_app.h"
+#include "app/termination_signals.h"
+#include "netenv/netenv_detector.h"
+
+int main(int argc, char** argv) {
+    TerminationSignals_Install();
+
+    AppOptions options;
+    options.keeperOptions.supportIgd = NetenvDetector_SupportIGD;
+    // The toolkit owns the application object from here and deletes it in wxEntryCleanup.
+    CKX2App* app = new CKX2App(options);
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "setrova: the window system cannot be reached (is DISPLAY set?)\n");
+        return 1;
+    }
+    app->CallOnInit();
+    const int status = app->ExitStatus();
+    wxEntryCleanup();
+    return status;
+}

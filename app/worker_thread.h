@@ -1,0 +1,48 @@
+// The detached worker threads of the program. Each CThread_ class runs one operation off the GUI thread
+// and reports by queueing its own event type to a target window, with the operation's result as the
+// event's integer; the window's handler closes the progress dialog and goes on. A worker deletes itself
+// when its entry returns, so the creator keeps no pointer after starting it. The target window must stay
+// open until the event has arrived (the progress dialog's window disabler keeps the user from closing it).
+#ifndef SETROVA_APP_WORKER_THREAD_H
+#define SETROVA_APP_WORKER_THREAD_H
+
+#include <wx/event.h>
+#include <wx/thread.h>
+
+#include <cstdint>
+
+class CWorkerThread : public wxThread {
+  public:
+    // What StartWorker reports; the creator shows its own message for each failure.
+    enum class StartResult { kStarted, kCannotCreate, kCannotRun };
+
+    // Creates and runs `worker` (which must have been made with new). On a failure the worker is deleted.
+    static StartResult StartWorker(CWorkerThread* worker);
+
+  protected:
+    // `target` receives an event of `eventType` when Work() has returned.
+    CWorkerThread(wxEvtHandler* target, wxEventType eventType);
+
+    // The operation; its result becomes the event's integer.
+    virtual int32_t Work() = 0;
+
+  private:
+    ExitCode Entry() override;
+
+    wxEvtHandler* target_;
+    wxEventType eventType_;
+};
+
+// Sleeps for a duration on its own thread so that the search wait's progress dialog stays live while the
+// rows keep arriving; then queues SETROVA_EVT_SEARCH_WAIT_FINISHED.
+class CThread_WaitForSearchingCamera : public CWorkerThread {
+  public:
+    CThread_WaitForSearchingCamera(wxEvtHandler* target, uint32_t milliseconds);
+
+  private:
+    int32_t Work() override;
+
+    uint32_t milliseconds_;
+};
+
+#endif

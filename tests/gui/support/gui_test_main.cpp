@@ -1,0 +1,44 @@
+// The main of every GUI test program: an X server of its own, the toolkit started with the program's
+// application object (or a plain one), then the tests, all on this thread.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+
+#include "tests/gui/support/gui_test_app.h"
+#include "tests/gui/support/private_x_server.h"
+
+GuiTestAppFactory& GuiTestAppFactorySlot() {
+    static GuiTestAppFactory factory = [] { return new wxApp; };
+    return factory;
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    PrivateXServer xServer;
+    std::string error;
+    if (!xServer.Start(&error)) {
+        std::fprintf(stderr, "GUI tests need an X server of their own: %s\n", error.c_str());
+        return 1;
+    }
+    wxApp::SetInstance(GuiTestAppFactorySlot()());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the toolkit did not start on display %s\n", xServer.Display().c_str());
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
+
+// Under LeakSanitizer: the toolkit's and GTK's one-time allocations (type registrations, font caches, the
+// display connection) live until the process ends by design; the program's own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\nleak:libatk\n"
+           "leak:libgdk_pixbuf\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n";
+}
