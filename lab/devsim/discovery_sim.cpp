@@ -1,5 +1,6 @@
 // One UDP socket on port 10000 takes the searches; every device answers from a socket of its own on its own
-// port, so an acknowledgement (sent back to a reply's source) names exactly one device.
+// port, so an acknowledgement (sent back to a reply's source) names exactly one device. A device with a
+// reply delay answers from a queue of due replies that the same loop serves, so it never holds up the others.
 #include "lab/devsim/discovery_sim.h"
 
 #include <arpa/inet.h>
@@ -9,9 +10,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "lab/devsim/descriptor_limit.h"
 #include "lab/devsim/event_log.h"
@@ -47,6 +51,15 @@ struct SearchRequest {
     uint32_t id = 0;
     bool filtered = false;
     std::array<uint8_t, 6> filter{};
+};
+
+using Clock = std::chrono::steady_clock;
+
+// A late device's answer to one search, waiting for its time.
+struct DueReply {
+    size_t device;
+    uint32_t requestId;
+    sockaddr_in peer;
 };
 
 // A search is opcode 1 with the 5-byte header, optionally followed by item 2 holding the MAC filter.
@@ -149,9 +162,10 @@ private:
     int Serve() {
         epoll_event events[64];
         for (;;) {
-            int count = epoll_wait(epoll_, events, 64, -1);
+            int count = epoll_wait(epoll_, events, 64, MsUntilNextDueReply());
             if (count < 0 && errno != EINTR)
                 return Fail("epoll_wait");
+            SendDueReplies();
             for (int i = 0; i < count; ++i) {
                 uint64_t key = events[i].data.u64;
                 if (key == kSignalKey)
@@ -182,11 +196,37 @@ private:
     }
 
     void Answer(const SearchRequest& request, const sockaddr_in& peer) {
+        const Clock::time_point now = Clock::now();
         for (size_t i = 0; i < options_.devices.size(); ++i) {
             if (request.filtered && !options_.answerAll && options_.devices[i].mac != request.filter)
                 continue;
-            SetReplyIdentifier(&replies_[i], request.id);
-            Send(deviceSockets_[i], replies_[i], peer);
+            const uint32_t delayMs = options_.devices[i].replyDelayMs;
+            if (delayMs > 0)
+                dueReplies_.emplace(now + std::chrono::milliseconds(delayMs), DueReply{i, request.id, peer});
+            else
+                SendReply(i, request.id, peer);
+        }
+    }
+
+    void SendReply(size_t device, uint32_t requestId, const sockaddr_in& peer) {
+        SetReplyIdentifier(&replies_[device], requestId);
+        Send(deviceSockets_[device], replies_[device], peer);
+    }
+
+    // How long the loop may sleep before the next late reply is due; -1 (for ever) when none waits.
+    int MsUntilNextDueReply() const {
+        if (dueReplies_.empty())
+            return -1;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(dueReplies_.begin()->first - Clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+    }
+
+    void SendDueReplies() {
+        const Clock::time_point now = Clock::now();
+        while (!dueReplies_.empty() && dueReplies_.begin()->first <= now) {
+            const DueReply& due = dueReplies_.begin()->second;
+            SendReply(due.device, due.requestId, due.peer);
+            dueReplies_.erase(dueReplies_.begin());
         }
     }
 
@@ -226,6 +266,7 @@ private:
     const DiscoverySimOptions& options_;
     EventLog log_;
     std::vector<std::vector<uint8_t>> replies_; // encoded once per device; only the identifier changes
+    std::multimap<Clock::time_point, DueReply> dueReplies_; // in due order; equal times keep arrival order
     std::vector<int> deviceSockets_;
     int searchSocket_ = -1;
     int signalFd_ = -1;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kMaxName = 255;          // a TLV length byte holds no more
 constexpr unsigned long kMaxGenerated = 60000; // the reply sockets need one port each
+constexpr unsigned long long kMaxReplyDelayMs = 60000;
 
 const std::pair<const char*, MalformedKind> kMalformedNames[] = {
     {"trailing-1", MalformedKind::kTrailing1},
@@ -107,6 +108,10 @@ bool ApplyKey(const std::string& key, const std::string& value, SimDevice* devic
         uint32_t word = 0;
         ok = ParseUnsigned(value, &word);
         device->tlv5 = word;
+    } else if (key == "delay") {
+        unsigned long long delayMs = 0;
+        ok = ParseNumber(value, kMaxReplyDelayMs, &delayMs);
+        device->replyDelayMs = static_cast<uint32_t>(delayMs);
     } else if (key == "malformed") {
         ok = false;
         for (const auto& entry : kMalformedNames) {

@@ -39,6 +39,7 @@ struct SimDevice {
     std::optional<std::vector<uint8_t>> extension; // sub-item 17
     std::optional<uint32_t> tlv5;                  // TLV 5
     MalformedKind malformed = MalformedKind::kNone;
+    uint32_t replyDelayMs = 0; // a device that answers late: each reply leaves this long after its search
 };
 
 // Parses a whole device file. False with "line N: reason" on the first bad line.
