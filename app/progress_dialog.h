@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,12 +18,12 @@ class wxStaticText;
 
 // Style bits of the progress dialog. Every caller in the program uses kProgressStyleStandard.
 enum : uint32_t {
-    kProgressDisableAll = 0x1,     // disable every other top-level window while shown (else only the parent's)
-    kProgressCancel = 0x2,         // a "&Cancel" button (wxID_CANCEL)
-    kProgressElapsed = 0x10,       // the time line, labelled "Elapsed time:"
-    kProgressRemaining = 0x20,     // the time line, labelled "Remaining time:"
-    kProgressEstimated = 0x40,     // the time line, labelled "Estimated time:"
-    kProgressNoAnimation = 0x100,  // the gauge stands still
+    kProgressDisableAll = 0x1,    // disable every other top-level window while shown (else only the parent's)
+    kProgressCancel = 0x2,        // a "&Cancel" button (wxID_CANCEL)
+    kProgressElapsed = 0x10,      // the time line, labelled "Elapsed time:"
+    kProgressRemaining = 0x20,    // the time line, labelled "Remaining time:"
+    kProgressEstimated = 0x40,    // the time line, labelled "Estimated time:"
+    kProgressNoAnimation = 0x100, // the gauge stands still
     kProgressStyleStandard = kProgressDisableAll | kProgressElapsed,
 };
 
@@ -38,7 +39,8 @@ class CDlg_ProgressImp : public wxDialog {
 
     // Starts both timers (the seconds clock, and the gauge unless kProgressNoAnimation).
     void StartTimers();
-    // Stops both timers; a running dialog becomes finished.
+    // Stops both timers and gives the other windows their input back; a running dialog becomes finished and
+    // ends. The dialog is destroyed next (CProgressHolder::Close).
     void Finish();
     void SetMessage(const wxString& message);
 
@@ -47,12 +49,17 @@ class CDlg_ProgressImp : public wxDialog {
     int GaugeValue() const { return gaugeValue_; }
     // The time value as shown ("0:00:00" at first), empty without a time line.
     wxString TimeText() const;
+    bool SecondsTimerRunning() const { return secondsTimer_.IsRunning(); }
+    bool GaugeTimerRunning() const { return gaugeTimer_.IsRunning(); }
 
     // The timers' work, one tick each; the timers call them, tests may too.
     void TickSeconds();
     void TickGauge();
 
   private:
+    void BuildLayout(const wxString& message);
+    void DisableOtherWindows();
+    void EnableOtherWindows();
     void OnTimer(wxTimerEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -71,7 +78,7 @@ class CDlg_ProgressImp : public wxDialog {
     wxTimer secondsTimer_;
     wxTimer gaugeTimer_;
     std::unique_ptr<wxWindowDisabler> disabler_; // kProgressDisableAll
-    wxWindow* disabledParent_ = nullptr;         // otherwise: the parent's top-level window
+    wxWeakRef<wxWindow> disabledParent_;         // otherwise: the parent's top-level window
 };
 
 // One per owning window: the progress dialog that window shows, if any.
@@ -90,11 +97,11 @@ class CProgressHolder {
     // Stops the timers, finishes a running dialog and destroys it; nothing when none is shown.
     void Close();
 
-    CDlg_ProgressImp* Dialog() const { return dialog_; }
+    CDlg_ProgressImp* Dialog() const { return dialog_.get(); }
 
   private:
     wxWindow* owner_;
-    CDlg_ProgressImp* dialog_ = nullptr;
+    wxWeakRef<CDlg_ProgressImp> dialog_; // cleared should the dialog be destroyed some other way
 };
 
 #endif

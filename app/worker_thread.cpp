@@ -1,0 +1,36 @@
+// The detached workers and the completion event each queues to its target window.
+#include "app/worker_thread.h"
+
+#include "app/app_events.h"
+
+CWorkerThread::StartResult CWorkerThread::StartWorker(CWorkerThread* worker) {
+    if (worker->Create() != wxTHREAD_NO_ERROR) {
+        delete worker; // no thread exists yet: the object is still ours
+        return StartResult::kCannotCreate;
+    }
+    if (worker->Run() != wxTHREAD_NO_ERROR) {
+        // The thread exists and waits to be started: Delete lets it end at once and free the object itself.
+        worker->Delete();
+        return StartResult::kCannotRun;
+    }
+    return StartResult::kStarted;
+}
+
+CWorkerThread::CWorkerThread(wxEvtHandler* target, wxEventType eventType)
+    : wxThread(wxTHREAD_DETACHED), target_(target), eventType_(eventType) {}
+
+wxThread::ExitCode CWorkerThread::Entry() {
+    const int32_t result = Work();
+    auto* event = new wxThreadEvent(eventType_, wxID_ANY);
+    event->SetInt(result);
+    wxQueueEvent(target_, event);
+    return nullptr;
+}
+
+CThread_WaitForSearchingCamera::CThread_WaitForSearchingCamera(wxEvtHandler* target, uint32_t milliseconds)
+    : CWorkerThread(target, SETROVA_EVT_SEARCH_WAIT_FINISHED), milliseconds_(milliseconds) {}
+
+int32_t CThread_WaitForSearchingCamera::Work() {
+    wxThread::Sleep(milliseconds_);
+    return 0;
+}
