@@ -1,5 +1,6 @@
 #include "app/kx2_app.h"
 
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
@@ -21,8 +22,8 @@ const char* const kInstanceName = "Setrova ";
 // While the GUI thread waits for the socket service, windows keep repainting; input waits until the call
 // is over, so no handler runs in the middle of it.
 void RepaintWhileWaiting(void*) {
-    if (wxTheApp)
-        wxTheApp->YieldFor(wxEVT_CATEGORY_UI);
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ void CKX2DlgMain::FetchControls() {
 }
 
 void CKX2DlgMain::BindHandlers() {
-    searchButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Refresh(); });
+    searchButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RefreshDevices(); });
     setupButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Setup(false); });
     smartSetupButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Setup(true); });
     accessInfoButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAccessInformation(); });
@@ -139,7 +139,7 @@ void CKX2DlgMain::StopSearch() {
         search->StopSearch();
 }
 
-void CKX2DlgMain::Refresh() {
+void CKX2DlgMain::RefreshDevices() {
     EnableButtons(kButtonSearch);
     CSearchController* search = app_.SearchController();
     if (!search)
@@ -225,7 +225,7 @@ void CKX2DlgMain::Setup(bool smartSetup) {
     if (devices.empty())
         return;
     if (app_.Operations().Setup(this, devices.front(), smartSetup))
-        Refresh();
+        RefreshDevices();
 }
 
 void CKX2DlgMain::ShowAccessInformation() {
@@ -234,7 +234,7 @@ void CKX2DlgMain::ShowAccessInformation() {
     if (devices.empty())
         return;
     if (app_.Operations().ShowAccessInformation(this, devices.front()))
-        Refresh();
+        RefreshDevices();
 }
 
 void CKX2DlgMain::Upgrade() {
@@ -259,7 +259,7 @@ void CKX2DlgMain::Upgrade() {
     if (devices.empty())
         return;
     if (app_.Operations().Upgrade(this, devices))
-        Refresh();
+        RefreshDevices();
 }
 
 void CKX2DlgMain::RestoreDefaults() {
@@ -276,7 +276,7 @@ void CKX2DlgMain::RestoreDefaults() {
     if (devices.empty())
         return;
     if (app_.Operations().RestoreDefaults(this, devices.front()))
-        Refresh();
+        RefreshDevices();
 }
 
 void CKX2DlgMain::OpenDeviceWebPage() {
@@ -329,7 +329,7 @@ bool CKX2DlgMain::IsOwnKeySource(const wxObject* source) const {
 void CKX2DlgMain::OnCharHook(wxKeyEvent& event) {
     if (IsOwnKeySource(event.GetEventObject())) {
         if (event.GetKeyCode() == WXK_F5 && event.GetModifiers() == wxMOD_NONE) {
-            Refresh();
+            RefreshDevices();
             return;
         }
         if (event.GetKeyCode() == WXK_F12 && event.GetModifiers() == wxMOD_SHIFT) {

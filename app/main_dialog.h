@@ -52,7 +52,7 @@ class CKX2DlgMain : public wxDialog {
     // Stops the search, builds a new one, merges the replies already queued, clears the table and the list,
     // starts the search and, unless every device is shown, shows the five-second search wait.
     // (Not wxWindow::Refresh, which repaints; the toolkit calls that one through its own signature.)
-    void Refresh();
+    void RefreshDevices();
 
   private:
     void FetchControls();
