@@ -78,7 +78,8 @@ class OpenUrl : public ::testing::Test {
         fs::permissions(script, fs::perms::owner_all);
     }
 
-    // The arguments `name` was started with; nothing when it did not run within 10 seconds.
+    // The arguments of `name`'s latest run; nothing when it did not run within 10 seconds. Unless Hold() is
+    // in force, also waits until that run has ended and clears its files for the next one.
     std::optional<std::vector<std::string>> ArgumentsOf(const std::string& name) const {
         const fs::path file = dir_ / (name + ".args");
         if (!WaitFor([&] { return fs::exists(file); }))
@@ -90,6 +91,11 @@ class OpenUrl : public ::testing::Test {
             const size_t end = all.find('\0', start);
             arguments.push_back(all.substr(start, end - start));
             start = end + 1;
+        }
+        const fs::path done = dir_ / (name + ".done");
+        if (!fs::exists(dir_ / "hold") && WaitFor([&] { return fs::exists(done); })) {
+            fs::remove(file);
+            fs::remove(done);
         }
         return arguments;
     }
@@ -125,7 +131,6 @@ TEST_F(OpenUrl, XdgOpenReceivesTheAddressAsOneArgument) {
     ScopedEnvironment browser("BROWSER", std::nullopt);
     for (const char* url : kAwkwardAddresses) {
         SCOPED_TRACE(url);
-        fs::remove(dir_ / "xdg-open.args");
         ASSERT_EQ(0, Platform_OpenUrl(url));
         EXPECT_EQ(std::vector<std::string>{url}, ArgumentsOf("xdg-open"));
     }
@@ -149,7 +154,6 @@ TEST_F(OpenUrl, WithoutXdgOpenTheFirstBrowserCommandIsStarted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.browser);
-        fs::remove(dir_ / "fakebrowser.args");
         ScopedEnvironment browser("BROWSER", c.browser);
         ASSERT_EQ(0, Platform_OpenUrl(url.c_str()));
         EXPECT_EQ(c.arguments, ArgumentsOf("fakebrowser"));
