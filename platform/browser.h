@@ -5,14 +5,11 @@
 
 #include <stdint.h>
 
+#include "platform/platform_result.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Not an http:// or https:// address, or it holds a control character. */
-#define PLATFORM_E_URL_REFUSED ((int32_t)0x8000310A)
-/* Neither xdg-open nor the first command of $BROWSER could be started. */
-#define PLATFORM_E_NO_BROWSER ((int32_t)0x8000310B)
 
 /* Starts the user's web browser on `url` and returns without waiting for it: `xdg-open URL` found on PATH,
  * or, when xdg-open cannot be started, the first command of $BROWSER (a colon-separated list of commands;

@@ -28,6 +28,10 @@ const char* Platform_ResultText(int32_t code) {
         return "out of memory";
     case PLATFORM_E_STATE_STORE:
         return "the state store could not be read or written";
+    case PLATFORM_E_URL_REFUSED:
+        return "not an http or https address";
+    case PLATFORM_E_NO_BROWSER:
+        return "no web browser could be started";
     default:
         return "unknown result";
     }

@@ -19,6 +19,9 @@ extern "C" {
 #define PLATFORM_E_UNSUPPORTED ((int32_t)0x80003107)   /* the interface has no Ethernet-style link layer */
 #define PLATFORM_E_TOO_MANY ((int32_t)0x80003108)      /* more entries than the caller made room for */
 #define PLATFORM_E_STATE_STORE ((int32_t)0x80003109)   /* the state store could not be read or written */
+#define PLATFORM_E_URL_REFUSED ((int32_t)0x8000310A)  /* not an http:// or https:// address, or a control
+                                                          character in it */
+#define PLATFORM_E_NO_BROWSER ((int32_t)0x8000310B)    /* neither xdg-open nor $BROWSER could be started */
 
 /* Short English text for a code of this header (or a generic one), for traces and the CLI. Never NULL. */
 const char* Platform_ResultText(int32_t code);

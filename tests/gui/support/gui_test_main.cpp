@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\nleak:libatk\n"
-           "leak:libgdk_pixbuf\nleak:libwx_gtk3u_core\nleak:libwx_baseu\n";
+           "leak:libgdk_pixbuf\nleak:libwx_gtk3u_core\nleak:libwx_baseu\nleak:libdbus-1\n";
 }
