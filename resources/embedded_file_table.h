@@ -6,7 +6,7 @@
 #include <cstddef>
 
 struct EmbeddedFile {
-    const char* name;  // for example "KX2Res.h$bitmap_arrowup.bmp"
+    const char* name; // for example "KX2Res.h$bitmap_arrowup.bmp"
     const unsigned char* bytes;
     std::size_t size;
 };

@@ -40,7 +40,7 @@ void AddFilesNotYetInMemory() {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool EmbeddedResources_Register() {
     InstallMemoryHandlerWhenMissing();

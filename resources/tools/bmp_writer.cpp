@@ -11,7 +11,7 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-}  // namespace
+} // namespace
 
 bool WriteBmp24(const Canvas& canvas, const std::string& path) {
     const std::uint32_t rowBytes = (canvas.Width() * 3u + 3u) & ~3u;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kIconSize = 128;
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {

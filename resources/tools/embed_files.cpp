@@ -70,7 +70,7 @@ std::string Source(const std::vector<Entry>& entries) {
     return out.str();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {

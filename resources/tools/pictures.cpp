@@ -17,8 +17,9 @@ const Rgba kSilver{200, 206, 214, 255};
 const Rgba kGreen{56, 158, 78, 255};
 const Rgba kRed{206, 48, 48, 255};
 const Rgba kAmber{245, 188, 40, 255};
-// The face of a push button in the usual GTK theme, behind the pictures shown on bitmap buttons.
-const Rgba kButtonFace{246, 245, 244, 255};
+// The face of dialogs and buttons in the usual GTK theme: the background of the pictures shown on them, so
+// that they blend in (the bitmaps carry no transparency).
+const Rgba kWindowFace{246, 245, 244, 255};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -51,10 +52,14 @@ void DrawGlobe(Canvas& canvas, double cx, double cy, double r, Rgba sea, Rgba li
 
 void DrawMonitor(Canvas& canvas, double x, double y, double w, double h) {
     canvas.Fill(RoundedRect(x, y, x + w, y + h * 0.75, h * 0.06), kSlate);
-    canvas.Fill(Polygon({{x + w * 0.06, y + h * 0.06}, {x + w * 0.94, y + h * 0.06},
-                         {x + w * 0.94, y + h * 0.66}, {x + w * 0.06, y + h * 0.66}}),
+    canvas.Fill(Polygon({{x + w * 0.06, y + h * 0.06},
+                         {x + w * 0.94, y + h * 0.06},
+                         {x + w * 0.94, y + h * 0.66},
+                         {x + w * 0.06, y + h * 0.66}}),
                 kSkyBlue);
-    canvas.Fill(Polygon({{x + w * 0.42, y + h * 0.75}, {x + w * 0.58, y + h * 0.75}, {x + w * 0.62, y + h * 0.9},
+    canvas.Fill(Polygon({{x + w * 0.42, y + h * 0.75},
+                         {x + w * 0.58, y + h * 0.75},
+                         {x + w * 0.62, y + h * 0.9},
                          {x + w * 0.38, y + h * 0.9}}),
                 kSlate);
     canvas.Fill(RoundedRect(x + w * 0.25, y + h * 0.88, x + w * 0.75, y + h, h * 0.04), kSlate);
@@ -62,10 +67,14 @@ void DrawMonitor(Canvas& canvas, double x, double y, double w, double h) {
 
 void DrawHouse(Canvas& canvas, double x, double y, double s, Rgba wall) {
     canvas.Fill(Polygon({{x + s * 0.5, y}, {x + s, y + s * 0.45}, {x, y + s * 0.45}}), kRed);
-    canvas.Fill(Polygon({{x + s * 0.12, y + s * 0.42}, {x + s * 0.88, y + s * 0.42}, {x + s * 0.88, y + s},
+    canvas.Fill(Polygon({{x + s * 0.12, y + s * 0.42},
+                         {x + s * 0.88, y + s * 0.42},
+                         {x + s * 0.88, y + s},
                          {x + s * 0.12, y + s}}),
                 wall);
-    canvas.Fill(Polygon({{x + s * 0.4, y + s * 0.62}, {x + s * 0.6, y + s * 0.62}, {x + s * 0.6, y + s},
+    canvas.Fill(Polygon({{x + s * 0.4, y + s * 0.62},
+                         {x + s * 0.6, y + s * 0.62},
+                         {x + s * 0.6, y + s},
                          {x + s * 0.4, y + s}}),
                 kBrandBlue);
 }
@@ -116,8 +125,8 @@ void DrawChip(Canvas& canvas, double x, double y, double s, Rgba body) {
 void DrawBlockArrow(Canvas& canvas, double cx, double cy, double h, bool up, Rgba colour) {
     const double sign = up ? 1 : -1;
     auto p = [&](double dx, double dy) { return Point{cx + dx * h, cy - sign * dy * h}; };
-    canvas.Fill(Polygon({p(0, 0.5), p(0.42, 0.05), p(0.16, 0.05), p(0.16, -0.5), p(-0.16, -0.5), p(-0.16, 0.05),
-                         p(-0.42, 0.05)}),
+    canvas.Fill(Polygon({p(0, 0.5), p(0.42, 0.05), p(0.16, 0.05), p(0.16, -0.5), p(-0.16, -0.5),
+                         p(-0.16, 0.05), p(-0.42, 0.05)}),
                 colour);
 }
 
@@ -150,7 +159,7 @@ Canvas DrawLeftSide(const std::function<void(Canvas&)>& motif) {
 }
 
 Canvas NetworkPicture(bool publicAddress, bool reachable) {
-    Canvas canvas(64, 64, kWhite);
+    Canvas canvas(64, 64, kWindowFace);
     if (publicAddress)
         DrawGlobe(canvas, 42, 22, 19, kPaleBlue, kBrandBlue);
     else
@@ -162,7 +171,7 @@ Canvas NetworkPicture(bool publicAddress, bool reachable) {
 }
 
 Canvas ArrowPicture(bool up) {
-    Canvas canvas(24, 16, kButtonFace);
+    Canvas canvas(24, 16, kWindowFace);
     const double tip = up ? 4 : 12, base = up ? 12 : 4;
     canvas.Fill(Polygon({{12, tip}, {20, base}, {4, base}}), kBrandBlue);
     return canvas;
@@ -174,7 +183,7 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
         {"banner2", [] { return DrawBanner(kPaleTeal, kTeal); }},
         {"analyzing",
          [] {
-             Canvas canvas(64, 64, kWhite);
+             Canvas canvas(64, 64, kWindowFace);
              DrawGlobe(canvas, 26, 26, 22, kPaleBlue, kBrandBlue);
              canvas.Fill(Circle(40, 40, 13), WithAlpha(kWhite, 150));
              canvas.Fill(Ring(40, 40, 14, 10.5), kSlate);
@@ -193,10 +202,10 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
          }},
         {"logo-norvale",
          [] {
-             Canvas canvas(120, 40, kWhite);
+             Canvas canvas(120, 40, kWindowFace);
              DrawCameraLogo(canvas, 2, 2, 36);
              // The brand's mark beside the logo: an eye-shaped lens and three rising bars.
-             const Shape eye = Both(Circle(62, 44, 24), Circle(62, -4, 24));
+             const Shape eye = Both(Circle(62, 34, 22), Circle(62, 6, 22));
              canvas.Fill(eye, kBrandBlue);
              canvas.Fill(Circle(62, 20, 6), kWhite);
              canvas.Fill(Circle(62, 20, 3.5), kSkyBlue);
@@ -210,27 +219,28 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
         {"arrowdown", [] { return ArrowPicture(false); }},
         {"mac_no",
          [] {
-             Canvas canvas(48, 48, kWhite);
+             Canvas canvas(48, 48, kWindowFace);
              DrawChip(canvas, 2, 2, 38, kBrandBlue);
              DrawDenied(canvas, 36, 36, 11);
              return canvas;
          }},
         {"reset",
          [] {
-             Canvas canvas(64, 64, kWhite);
+             Canvas canvas(64, 64, kWindowFace);
              canvas.Fill(RoundedRect(6, 20, 58, 56, 6), kSilver);
              canvas.Fill(RoundedRect(6, 20, 58, 28, 4), WithAlpha(kWhite, 120));
              canvas.Fill(Circle(18, 44, 3.5), kSlate);
              canvas.Fill(Circle(46, 32, 2.5), kGreen);
              canvas.Fill(Stroke({18, 44}, {30, 58}, 2.2), kBrandBlue);
              // A turning arrow above the device: "back to the factory settings".
-             canvas.Fill(Both(Ring(32, 18, 14, 10), Polygon({{18, 2}, {64, 2}, {64, 30}, {32, 18}})), kBrandBlue);
+             canvas.Fill(Both(Ring(32, 18, 14, 10), Polygon({{18, 2}, {64, 2}, {64, 30}, {32, 18}})),
+                         kBrandBlue);
              canvas.Fill(Polygon({{14, 8}, {26, 14}, {14, 22}}), kBrandBlue);
              return canvas;
          }},
         {"accessWarning",
          [] {
-             Canvas canvas(20, 20, kButtonFace);
+             Canvas canvas(20, 20, kWindowFace);
              canvas.Fill(Polygon({{10, 1.5}, {19, 18}, {1, 18}}), kAmber);
              canvas.Fill(Stroke({10, 7}, {10, 12}, 2.2), kSlate);
              canvas.Fill(Circle(10, 15.2, 1.3), kSlate);
@@ -238,17 +248,18 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
          }},
         {"check_48",
          [] {
-             Canvas canvas(48, 48, kWhite);
+             Canvas canvas(48, 48, kWindowFace);
              DrawCheckMark(canvas, 24, 24, 21);
              return canvas;
          }},
         {"unplugethernet",
          [] {
-             Canvas canvas(96, 64, kWhite);
+             Canvas canvas(96, 64, kWindowFace);
              // The socket at the left, the loose plug with its cable at the right.
              canvas.Fill(RoundedRect(4, 16, 34, 48, 3), kSlate);
-             canvas.Fill(Polygon({{10, 22}, {28, 22}, {28, 38}, {23, 38}, {23, 42}, {15, 42}, {15, 38}, {10, 38}}),
-                         Rgba{20, 24, 30, 255});
+             canvas.Fill(
+                 Polygon({{10, 22}, {28, 22}, {28, 38}, {23, 38}, {23, 42}, {15, 42}, {15, 38}, {10, 38}}),
+                 Rgba{20, 24, 30, 255});
              canvas.Fill(RoundedRect(58, 22, 78, 42, 2), WithAlpha(kSkyBlue, 200));
              canvas.Fill(RoundedRect(54, 25, 60, 39, 1), kSilver);
              canvas.Fill(Stroke({78, 32}, {94, 32}, 7), kBrandBlue);
@@ -262,27 +273,31 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
              DrawGear(canvas, 16, 16, 14, kBrandBlue, kWhite);
              return canvas;
          }},
-        {"leftside_accessinfo", [] {
+        {"leftside_accessinfo",
+         [] {
              return DrawLeftSide([](Canvas& canvas) {
                  DrawGlobe(canvas, 70, 105, 38, kPaleBlue, kBrandBlue);
                  canvas.Fill(Ring(92, 140, 14, 9), kWhite);
                  canvas.Fill(Ring(108, 150, 14, 9), kAmber);
              });
          }},
-        {"leftside_firmwareupgrade", [] {
+        {"leftside_firmwareupgrade",
+         [] {
              return DrawLeftSide([](Canvas& canvas) {
                  DrawChip(canvas, 34, 74, 72, kSlate);
                  DrawBlockArrow(canvas, 70, 110, 44, true, kGreen);
              });
          }},
-        {"leftside_manualsetup", [] {
+        {"leftside_manualsetup",
+         [] {
              return DrawLeftSide([](Canvas& canvas) {
                  DrawGear(canvas, 62, 102, 40, kWhite, kSkyBlue);
                  canvas.Fill(Stroke({84, 124}, {116, 156}, 10), kAmber);
                  canvas.Fill(Ring(84, 124, 12, 6), kAmber);
              });
          }},
-        {"leftside_smartsetup", [] {
+        {"leftside_smartsetup",
+         [] {
              return DrawLeftSide([](Canvas& canvas) {
                  std::vector<Point> star;
                  for (int i = 0; i < 10; ++i) {
@@ -299,7 +314,7 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
     return painters;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Canvas> DrawBitmap(const std::string& name) {
     const auto painter = Painters().find(name);

@@ -69,18 +69,18 @@ void PutChunk(Bytes& file, const char type[4], const Bytes& data) {
     PutBigEndian(file, Crc32(file.data() + typeAt, 4 + data.size()));
 }
 
-}  // namespace
+} // namespace
 
 bool WritePngRgba(const Canvas& canvas, const std::string& path) {
     Bytes header;
     PutBigEndian(header, canvas.Width());
     PutBigEndian(header, canvas.Height());
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // depth 8, RGBA, deflate, no filter, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // depth 8, RGBA, deflate, no filter, no interlace
 
     Bytes scanlines;
     scanlines.reserve(static_cast<std::size_t>(canvas.Height()) * (1 + canvas.Width() * 4));
     for (int y = 0; y < canvas.Height(); ++y) {
-        scanlines.push_back(0);  // filter type "none"
+        scanlines.push_back(0); // filter type "none"
         for (int x = 0; x < canvas.Width(); ++x) {
             const Rgba pixel = canvas.At(x, y);
             scanlines.insert(scanlines.end(), {pixel.r, pixel.g, pixel.b, pixel.a});

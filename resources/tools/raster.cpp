@@ -21,7 +21,7 @@ double Coverage(const Shape& shape, int x, int y) {
     return static_cast<double>(hits) / (kSubsamples * kSubsamples);
 }
 
-}  // namespace
+} // namespace
 
 Rgba Mix(Rgba from, Rgba to, double t) {
     return {Channel(from.r + (to.r - from.r) * t), Channel(from.g + (to.g - from.g) * t),

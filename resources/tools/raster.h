@@ -35,7 +35,7 @@ Shape Either(Shape first, Shape second);
 Shape Both(Shape first, Shape second);
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, Rgba background);
 
     int Width() const { return m_width; }
@@ -51,7 +51,7 @@ public:
     // Makes pixels outside the shape transparent (for the icon's rounded corners).
     void ClipTo(const Shape& shape);
 
-private:
+  private:
     void Blend(int x, int y, Rgba colour, double coverage);
 
     int m_width;
