@@ -31,7 +31,7 @@ const char kSetupDocument[] = "KX2Res.h$._kx2_setup.xrc";
 
 // A top-level object of a document, loaded as the program loads it; destroyed with the test.
 class LoadedObject {
-public:
+  public:
     LoadedObject(const wxString& name, bool isPanel) {
         if (isPanel) {
             m_owner = new wxFrame(nullptr, wxID_ANY, "panel host");
@@ -49,9 +49,11 @@ public:
     LoadedObject& operator=(const LoadedObject&) = delete;
 
     wxWindow* Get() const { return m_object; }
-    wxWindow* Find(const wxString& control) const { return m_object ? m_object->FindWindow(control) : nullptr; }
+    wxWindow* Find(const wxString& control) const {
+        return m_object ? m_object->FindWindow(control) : nullptr;
+    }
 
-private:
+  private:
     wxWindow* m_owner = nullptr;
     wxWindow* m_object = nullptr;
 };
@@ -60,7 +62,7 @@ private:
 // Whatever the toolkit logs as a warning or an error meanwhile (a bitmap it cannot open, a style it does
 // not know) fails the test.
 class EmbeddedResourcesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitialiseResourceHandlersOnce();
         ASSERT_TRUE(m_folder.Entered()) << "cannot work in an empty temporary folder";
@@ -81,7 +83,7 @@ protected:
 struct TopObjectCase {
     const char* name;
     bool isPanel;
-    const char* title;  // of a dialog
+    const char* title; // of a dialog
 };
 
 const TopObjectCase kTopObjects[] = {
@@ -100,7 +102,9 @@ const TopObjectCase kTopObjects[] = {
     {"dlgDummy", false, "Setrova"},
 };
 
-void PrintTo(const TopObjectCase& object, std::ostream* out) { *out << object.name; }
+void PrintTo(const TopObjectCase& object, std::ostream* out) {
+    *out << object.name;
+}
 
 class TopObjectTest : public EmbeddedResourcesTest, public testing::WithParamInterface<TopObjectCase> {};
 
@@ -126,8 +130,8 @@ struct ControlCase {
     const char* object;
     bool isPanel;
     const char* control;
-    const char* kind;   // the toolkit class the code casts to
-    const char* label;  // nullptr: not checked (no label, or filled by the code)
+    const char* kind;  // the toolkit class the code casts to
+    const char* label; // nullptr: not checked (no label, or filled by the code)
     Shown shown;
 };
 
@@ -157,16 +161,18 @@ const ControlCase kControls[] = {
     {"dlgAuthenticationError", false, "m_staticTextAuthErrorWrongPassword", "wxStaticText",
      "You have entered wrong password three times.\nAbort the connection to the device.", Shown::kYes},
     {"dlgAuthenticationError", false, "m_staticTextAuthErrorResetAdvice", "wxStaticText",
-     "If you forget your root password, you could reset\nthe device to factory default setting.", Shown::kYes},
+     "If you forget your root password, you could reset\nthe device to factory default setting.",
+     Shown::kYes},
     {"dlgAuthenticationError", false, "m_bitmapReset", "wxStaticBitmap", nullptr, Shown::kYes},
 
     {"dlgAccessInfo", false, "m_bitmapAccessInfoTitle", "wxPanel", nullptr, Shown::kYes},
     {"dlgAccessInfo", false, "m_staticTextAccessInfo_Info1", "wxStaticText",
      "Click the links below to access the device.", Shown::kYes},
     {"dlgAccessInfo", false, "m_staticTextAccessFromHome", "wxStaticText", "Access from Home:", Shown::kYes},
-    {"dlgAccessInfo", false, "m_staticTextAccessFromInternet", "wxStaticText", "Access from Internet:",
-     Shown::kYes},
-    {"dlgAccessInfo", false, "m_staticTextAcCellphone", "wxStaticText", "Access from Cellphone:", Shown::kYes},
+    {"dlgAccessInfo", false, "m_staticTextAccessFromInternet", "wxStaticText",
+     "Access from Internet:", Shown::kYes},
+    {"dlgAccessInfo", false, "m_staticTextAcCellphone", "wxStaticText",
+     "Access from Cellphone:", Shown::kYes},
     {"dlgAccessInfo", false, "m_wxlinkHome", "wxHyperlinkCtrl", nullptr, Shown::kNo},
     {"dlgAccessInfo", false, "m_wxlinkInternet", "wxHyperlinkCtrl", nullptr, Shown::kNo},
     {"dlgAccessInfo", false, "m_wxlinkMobile", "wxHyperlinkCtrl", nullptr, Shown::kNo},
@@ -189,8 +195,8 @@ const ControlCase kControls[] = {
     {"dlgUpgrade", false, "m_staticTextModelNameLabel", "wxStaticText", "Selected model:", Shown::kYes},
     {"dlgUpgrade", false, "m_staticTextModelName", "wxStaticText", nullptr, Shown::kYes},
     {"dlgUpgrade", false, "m_nbUpdateDeviceList", "wxNotebook", nullptr, Shown::kYes},
-    {"dlgUpgrade", false, "m_staticTextSelFirmwareVersionLabel", "wxStaticText", "Firmware version:",
-     Shown::kYes},
+    {"dlgUpgrade", false, "m_staticTextSelFirmwareVersionLabel", "wxStaticText",
+     "Firmware version:", Shown::kYes},
     {"dlgUpgrade", false, "m_staticTextSelFirmwareVersion", "wxStaticText", "(unspecified)", Shown::kYes},
     {"dlgUpgrade", false, "m_btnSelectFirmware", "wxButton", "Select firmware", Shown::kYes},
     {"dlgUpgrade", false, "m_textCtrlFirmwarePath", "wxTextCtrl", nullptr, Shown::kYes},
@@ -199,8 +205,8 @@ const ControlCase kControls[] = {
 
     {"pnlFirmwareInfo", true, "m_staticTextMACLabel", "wxStaticText", "MAC address:", Shown::kYes},
     {"pnlFirmwareInfo", true, "m_staticTextMAC", "wxStaticText", nullptr, Shown::kYes},
-    {"pnlFirmwareInfo", true, "m_staticTextServerFirmwareVerLabel", "wxStaticText", "Firmware version:",
-     Shown::kYes},
+    {"pnlFirmwareInfo", true, "m_staticTextServerFirmwareVerLabel", "wxStaticText",
+     "Firmware version:", Shown::kYes},
     {"pnlFirmwareInfo", true, "m_staticTextServerFirmwareVer", "wxStaticText", nullptr, Shown::kYes},
     {"pnlFirmwareInfo", true, "m_staticTextWebpageVersion", "wxStaticText", "MyLabel", Shown::kNo},
 
@@ -208,7 +214,9 @@ const ControlCase kControls[] = {
     {"dlgSetup", false, "m_nbSetup", "wxNotebook", nullptr, Shown::kYes},
 };
 
-void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.object << "/" << c.control; }
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << c.object << "/" << c.control;
+}
 
 class ControlTest : public EmbeddedResourcesTest, public testing::WithParamInterface<ControlCase> {};
 
@@ -293,7 +301,9 @@ const StockButtonCase kStockButtons[] = {
     {"dlgAuthenticationError", wxID_OK, "OK"},
 };
 
-void PrintTo(const StockButtonCase& c, std::ostream* out) { *out << c.object << "/" << c.label; }
+void PrintTo(const StockButtonCase& c, std::ostream* out) {
+    *out << c.object << "/" << c.label;
+}
 
 class StockButtonTest : public EmbeddedResourcesTest, public testing::WithParamInterface<StockButtonCase> {};
 
@@ -333,7 +343,9 @@ const TitlePanelCase kTitlePanels[] = {
     {"dlgSetup", "m_bmpSetupTitle"},
 };
 
-void PrintTo(const TitlePanelCase& c, std::ostream* out) { *out << c.object << "/" << c.panel; }
+void PrintTo(const TitlePanelCase& c, std::ostream* out) {
+    *out << c.object << "/" << c.panel;
+}
 
 class TitlePanelTest : public EmbeddedResourcesTest, public testing::WithParamInterface<TitlePanelCase> {};
 
@@ -348,7 +360,9 @@ TEST_P(TitlePanelTest, HoldsTheWholeBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, TitlePanelTest, testing::ValuesIn(kTitlePanels),
-                         [](const testing::TestParamInfo<TitlePanelCase>& info) { return info.param.object; });
+                         [](const testing::TestParamInfo<TitlePanelCase>& info) {
+                             return info.param.object;
+                         });
 
 TEST_F(EmbeddedResourcesTest, SetupNotebookStartsWithoutPages) {
     LoadedObject setup("dlgSetup", false);
@@ -360,7 +374,7 @@ TEST_F(EmbeddedResourcesTest, SetupNotebookStartsWithoutPages) {
 // --- The memory file system, with and without a handler installed beforehand --------------------------
 
 class MemoryFileSystemTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitialiseResourceHandlersOnce();
         ASSERT_TRUE(m_folder.Entered());
@@ -413,10 +427,27 @@ TEST_F(MemoryFileSystemTest, RegisteringAgainAddsNoFileTwiceAndKeepsOneHandler) 
 // --- The bitmaps ------------------------------------------------------------------------------------------
 
 const char* const kBitmapNames[] = {
-    "banner1", "banner2", "analyzing", "privateIP", "publicIP", "UNPrivateIP", "UNPublicIP",
-    "logo", "logo-norvale", "arrowup", "arrowdown", "mac_no", "reset", "accessWarning",
-    "check_48", "unplugethernet", "setup2_32", "leftside_accessinfo", "leftside_firmwareupgrade",
-    "leftside_manualsetup", "leftside_smartsetup",
+    "banner1",
+    "banner2",
+    "analyzing",
+    "privateIP",
+    "publicIP",
+    "UNPrivateIP",
+    "UNPublicIP",
+    "logo",
+    "logo-norvale",
+    "arrowup",
+    "arrowdown",
+    "mac_no",
+    "reset",
+    "accessWarning",
+    "check_48",
+    "unplugethernet",
+    "setup2_32",
+    "leftside_accessinfo",
+    "leftside_firmwareupgrade",
+    "leftside_manualsetup",
+    "leftside_smartsetup",
 };
 
 class BitmapTest : public EmbeddedResourcesTest, public testing::WithParamInterface<const char*> {};
@@ -456,4 +487,4 @@ TEST_F(EmbeddedResourcesTest, ProgramIconIsTheLogo) {
     EXPECT_EQ(icon.GetHeight(), EmbeddedResources_Bitmap("logo").GetHeight());
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,9 @@ EmptyWorkingFolder::~EmptyWorkingFolder() {
 
 ToolkitProblems::ToolkitProblems() : m_previous(wxLog::SetActiveTarget(this)) {}
 
-ToolkitProblems::~ToolkitProblems() { wxLog::SetActiveTarget(m_previous); }
+ToolkitProblems::~ToolkitProblems() {
+    wxLog::SetActiveTarget(m_previous);
+}
 
 void ToolkitProblems::DoLogTextAtLevel(wxLogLevel level, const wxString& text) {
     if (level <= wxLOG_Warning)

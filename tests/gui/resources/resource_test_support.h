@@ -13,7 +13,7 @@
 // Makes an empty temporary folder the working folder for its lifetime, so that nothing can be read from a
 // resource file lying on disk by accident.
 class EmptyWorkingFolder {
-public:
+  public:
     EmptyWorkingFolder();
     ~EmptyWorkingFolder();
     EmptyWorkingFolder(const EmptyWorkingFolder&) = delete;
@@ -21,7 +21,7 @@ public:
 
     bool Entered() const { return m_entered; }
 
-private:
+  private:
     std::string m_previous;
     std::string m_folder;
     bool m_entered = false;
@@ -30,23 +30,23 @@ private:
 // Collects every warning and error the toolkit logs while it is alive (a bitmap a document names but the
 // memory file system lacks, an unknown style, a file added twice, ...).
 class ToolkitProblems : public wxLog {
-public:
+  public:
     ToolkitProblems();
     ~ToolkitProblems() override;
 
     const std::vector<wxString>& Lines() const { return m_lines; }
 
-protected:
+  protected:
     void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override;
 
-private:
+  private:
     wxLog* m_previous;
     std::vector<wxString> m_lines;
 };
 
 // The memory file system handlers in the toolkit's list (the list itself is only open to subclasses).
 class MemoryHandlers : private wxFileSystem {
-public:
+  public:
     static std::vector<wxMemoryFSHandler*> Installed();
     // Removes and deletes them all. Deleting a memory handler also empties the memory file system.
     static void DeleteAll();
