@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the toolkit did not start on display %s\n", xServer.Display().c_str());
         return 1;
     }
+    // Toolkit messages go to standard error: a log window would wait for a click no test ever gives.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;
