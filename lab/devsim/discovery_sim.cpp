@@ -217,8 +217,9 @@ private:
     int MsUntilNextDueReply() const {
         if (dueReplies_.empty())
             return -1;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(dueReplies_.begin()->first - Clock::now());
-        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(dueReplies_.begin()->first - Clock::now()).count();
+        return static_cast<int>(std::max<decltype(wait)>(wait, 0));
     }
 
     void SendDueReplies() {
