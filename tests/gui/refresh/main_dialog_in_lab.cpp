@@ -1,0 +1,137 @@
+#include "tests/gui/refresh/main_dialog_in_lab.h"
+
+#include <sys/stat.h>
+#include <wx/button.h>
+#include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+
+#include "app/app_options.h"
+#include "app/brand.h"
+#include "tests/gui/startup/device_rows.h"
+#include "tests/gui/support/gui_pump.h"
+#include "tests/gui/support/gui_test_app.h"
+
+namespace {
+
+// Lets the toolkit map, lay out and tear down windows between the steps of a test.
+constexpr int kSettleMs = 200;
+
+CScriptedPrompter& LabPrompter() {
+    static CScriptedPrompter prompter;
+    return prompter;
+}
+
+// The program's state store, runtime directory and single-instance lock go to the lab's scratch folder,
+// so nothing else on this machine shares them. Outside a lab they stay the defaults and SetUp fails with
+// the reason.
+std::string LabScratchDirectory(const char* name) {
+    lab::LabEnvironment lab;
+    std::string error;
+    if (!lab::LabEnvironment::FromEnvironment(&lab, &error))
+        return "";
+    const std::string path = lab.dir + "/" + name;
+    mkdir(path.c_str(), 0700);
+    return path;
+}
+
+const GuiTestAppRegistration kLabApp([]() -> wxApp* {
+    const std::string stateHome = LabScratchDirectory("gui-refresh-state");
+    if (!stateHome.empty()) {
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", LabScratchDirectory("gui-refresh-runtime").c_str(), 1);
+    }
+    AppOptions options;
+    options.prompter = &LabPrompter();
+    options.instanceLockDirectory = LabScratchDirectory("gui-refresh-lock");
+    return new CKX2App(options);
+});
+
+// The application's own initialisation, once per program as at start-up; its result.
+int32_t InitialiseOnce() {
+    static const int32_t result = [] {
+        const int32_t initialised = static_cast<CKX2App*>(wxTheApp)->OnInitProgram();
+        if (initialised == 0)
+            static_cast<CKX2App*>(wxTheApp)->DeviceTable().AddBrandTag(brand::kBrandTag);
+        return initialised;
+    }();
+    return result;
+}
+
+} // namespace
+
+CKX2App& MainDialogInLab::App() {
+    return *static_cast<CKX2App*>(wxTheApp);
+}
+
+CScriptedPrompter& MainDialogInLab::Prompter() {
+    return LabPrompter();
+}
+
+const lab::LabEnvironment& MainDialogInLab::Lab() {
+    static lab::LabEnvironment lab;
+    static std::string error;
+    static const bool found = lab::LabEnvironment::FromEnvironment(&lab, &error);
+    EXPECT_TRUE(found) << "this test runs inside `setrova-lab run` as root: " << error;
+    return lab;
+}
+
+void MainDialogInLab::SetUp() {
+    ASSERT_FALSE(Lab().id.empty());
+    ASSERT_EQ(InitialiseOnce(), 0) << testing::PrintToString(Prompter().Lines());
+    ASSERT_NE(App().NetworkKeeper(), nullptr);
+    messagesBefore_ = Prompter().Lines().size();
+    // As the main flow does, without its modal loop: the tests run the events themselves.
+    dialog_ = new CKX2DlgMain(App());
+    App().SetEventTarget(dialog_);
+    dialog_->ShowAdvancedOptions(false);
+    dialog_->EnableButtons(kButtonSearch);
+    dialog_->Show();
+    PumpEventsFor(kSettleMs);
+}
+
+void MainDialogInLab::TearDown() {
+    if (App().ShowEveryDevice())
+        App().ToggleShowEveryDevice();
+    if (CSearchController* search = App().SearchController())
+        search->StopSearch();
+    App().SetEventTarget(nullptr);
+    const std::vector<std::string> lines = Prompter().Lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(messagesBefore_), lines.end()),
+              std::vector<std::string>{})
+        << "messages shown during the test";
+    if (dialog_)
+        dialog_->Destroy();
+    dialog_ = nullptr;
+    PumpEventsFor(kSettleMs);
+}
+
+void MainDialogInLab::Click(const char* buttonName) {
+    auto* button = XRCCTRL(*dialog_, buttonName, wxButton);
+    ASSERT_NE(button, nullptr) << buttonName;
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+void MainDialogInLab::PressKey(int keyCode, int modifiers) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+    event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    event.SetEventObject(dialog_);
+    dialog_->GetEventHandler()->ProcessEvent(event);
+}
+
+wxWindow* ShownWindowTitled(const wxString& title) {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->IsShown() && !window->IsBeingDeleted() && window->GetLabel() == title)
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> MainDialogInLab::Rows() const {
+    return DeviceListRows(*dialog_);
+}

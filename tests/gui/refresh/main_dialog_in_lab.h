@@ -1,0 +1,42 @@
+// What the in-process GUI lab tests share: the program's own application object (a scripted prompter, its
+// state, runtime and lock directories in the lab's scratch folder), initialised once, and a main dialog of
+// each test's own built as the program's main flow builds it, with the search target and brand tag set.
+#ifndef SETROVA_TESTS_GUI_REFRESH_MAIN_DIALOG_IN_LAB_H
+#define SETROVA_TESTS_GUI_REFRESH_MAIN_DIALOG_IN_LAB_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/kx2_app.h"
+#include "app/main_dialog.h"
+#include "lab/labkit/lab_env.h"
+#include "tests/gui/support/scripted_prompter.h"
+
+// The top-level window shown with this title, or null.
+wxWindow* ShownWindowTitled(const wxString& title);
+
+class MainDialogInLab : public testing::Test {
+  protected:
+    void SetUp() override;
+    // Stops the search, checks that no message was shown during the test and destroys the dialog.
+    void TearDown() override;
+
+    static CKX2App& App();
+    static CScriptedPrompter& Prompter();
+    static const lab::LabEnvironment& Lab();
+
+    // A click on the named button of the main dialog, handled before this returns.
+    void Click(const char* buttonName);
+    // A key as it reaches the dialog's key hook with the dialog as its source.
+    void PressKey(int keyCode, int modifiers);
+    std::vector<std::string> Rows() const;
+
+    CKX2DlgMain* dialog_ = nullptr;
+
+  private:
+    size_t messagesBefore_ = 0;
+};
+
+#endif
