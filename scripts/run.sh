@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The main job: find the devices and describe the PC's network.
+# The main job: find the devices and describe the PC's network, then show the program itself.
 #   scripts/run.sh                 in the lab: a simulated LAN with simulated devices, in network namespaces
-#                                  of its own (needs root); nothing is sent on this machine's interfaces
+#                                  of its own (needs root); nothing is sent on this machine's interfaces.
+#                                  setrova-cli netenv and discover, then setrova: on $DISPLAY until you close
+#                                  it, or without a display on an X server of its own, with screenshots of the
+#                                  main dialog and the About box in build/screenshots/ (scripts/lab-demo.sh)
 #   scripts/run.sh --real-network  on the networks this PC is really attached to
 # Installs what is missing and builds first.
 set -euo pipefail
@@ -19,4 +22,4 @@ if [ "$(id -u)" != 0 ]; then
     exit 1
 fi
 exec "$bin/setrova-lab" run --devices1 lab/fixtures/demo-lan1.devices --devices2 lab/fixtures/demo-lan2.devices -- \
-    sh -c "echo '--- setrova-cli netenv'; '$bin/setrova-cli' netenv; echo; echo '--- setrova-cli discover'; '$bin/setrova-cli' discover"
+    "$PWD/scripts/lab-demo.sh" "$bin" "$PWD/build/screenshots"
