@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -67,32 +69,26 @@ class RefreshInTheLab : public MainDialogInLab {
   protected:
     // One camera on each LAN, a camera on LAN 1 that answers late, and another maker's camera on LAN 1.
     static void SetUpTestSuite() {
-        std::string error;
-        lan1_ =
-            lab::DiscoverySimulator::Start(
-                Lab(), Lab().nsDev1,
-                {{"name=PN2100-SETR-610011 mac=025E7A610011 ip=10.61.0.51 model=PN2100 http=80",
-                  "name=PN3300-SETR-610012 mac=025E7A610012 ip=10.61.0.52 model=PN3300 http=80 delay=8000",
-                  "name=OC7-CAM-610013 mac=06C3D4610013 ip=10.61.0.53 model=OC7 http=80"},
-                 false},
-                &error)
-                .release();
-        lan2_ =
-            lab::DiscoverySimulator::Start(
+        lan1_ = lab::DiscoverySimulator::Start(
+            Lab(), Lab().nsDev1,
+            {{"name=PN2100-SETR-610011 mac=025E7A610011 ip=10.61.0.51 model=PN2100 http=80",
+              "name=PN3300-SETR-610012 mac=025E7A610012 ip=10.61.0.52 model=PN3300 http=80 delay=8000",
+              "name=OC7-CAM-610013 mac=06C3D4610013 ip=10.61.0.53 model=OC7 http=80"},
+             false},
+            &suiteError_);
+        if (lan1_)
+            lan2_ = lab::DiscoverySimulator::Start(
                 Lab(), Lab().nsDev2,
-                {{"name=VS0800-SETR-620011 mac=025E7A620011 ip=10.62.0.51 model= http=80"}, false}, &error)
-                .release();
-        if (!lan1_ || !lan2_)
-            *suiteError_ = error;
+                {{"name=VS0800-SETR-620011 mac=025E7A620011 ip=10.62.0.51 model= http=80"}, false},
+                &suiteError_);
     }
     static void TearDownTestSuite() {
-        delete lan1_;
-        delete lan2_;
-        lan1_ = lan2_ = nullptr;
+        lan2_.reset();
+        lan1_.reset();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(lan1_ && lan2_) << *suiteError_;
+        ASSERT_TRUE(lan1_ && lan2_) << suiteError_;
         MainDialogInLab::SetUp();
     }
 
@@ -107,14 +103,14 @@ class RefreshInTheLab : public MainDialogInLab {
             timeoutMs);
     }
 
-    static lab::DiscoverySimulator* lan1_;
-    static lab::DiscoverySimulator* lan2_;
-    static std::string* suiteError_;
+    static std::unique_ptr<lab::DiscoverySimulator> lan1_;
+    static std::unique_ptr<lab::DiscoverySimulator> lan2_;
+    static std::string suiteError_;
 };
 
-lab::DiscoverySimulator* RefreshInTheLab::lan1_ = nullptr;
-lab::DiscoverySimulator* RefreshInTheLab::lan2_ = nullptr;
-std::string* RefreshInTheLab::suiteError_ = new std::string;
+std::unique_ptr<lab::DiscoverySimulator> RefreshInTheLab::lan1_;
+std::unique_ptr<lab::DiscoverySimulator> RefreshInTheLab::lan2_;
+std::string RefreshInTheLab::suiteError_;
 
 TEST_F(RefreshInTheLab, RefreshPressedTwiceQuicklyLeavesOneSearchAndEachDeviceListedOnce) {
     Click("m_btnSearch");

@@ -55,29 +55,25 @@ class ProgramInTheLab : public testing::Test {
   protected:
     // One X server and one set of simulated devices for every child of every test.
     static void SetUpTestSuite() {
-        suiteError_ = new std::string;
-        if (!lab::LabEnvironment::FromEnvironment(&lab_, suiteError_)) {
-            *suiteError_ = "this test runs inside `setrova-lab run` as root: " + *suiteError_;
+        if (!lab::LabEnvironment::FromEnvironment(&lab_, &suiteError_)) {
+            suiteError_ = "this test runs inside `setrova-lab run` as root: " + suiteError_;
             return;
         }
-        xServer_ = new PrivateXServer;
-        if (!xServer_->Start(suiteError_))
+        xServer_ = std::make_unique<PrivateXServer>();
+        if (!xServer_->Start(&suiteError_))
             return;
-        lan1_ =
-            lab::DiscoverySimulator::Start(lab_, lab_.nsDev1, {kLan1Devices, false}, suiteError_).release();
+        lan1_ = lab::DiscoverySimulator::Start(lab_, lab_.nsDev1, {kLan1Devices, false}, &suiteError_);
         if (lan1_)
-            lan2_ = lab::DiscoverySimulator::Start(lab_, lab_.nsDev2, {kLan2Devices, false}, suiteError_)
-                        .release();
+            lan2_ = lab::DiscoverySimulator::Start(lab_, lab_.nsDev2, {kLan2Devices, false}, &suiteError_);
     }
     static void TearDownTestSuite() {
-        delete lan2_;
-        delete lan1_;
-        delete xServer_;
-        delete suiteError_;
+        lan2_.reset();
+        lan1_.reset();
+        xServer_.reset();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(lan2_) << *suiteError_;
+        ASSERT_TRUE(lan2_) << suiteError_;
         std::string pattern = lab_.dir + "/gui-startup-XXXXXX";
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         testDir_ = pattern;
@@ -108,20 +104,20 @@ class ProgramInTheLab : public testing::Test {
     }
 
     static lab::LabEnvironment lab_;
-    static std::string* suiteError_;
-    static PrivateXServer* xServer_;
-    static lab::DiscoverySimulator* lan1_;
-    static lab::DiscoverySimulator* lan2_;
+    static std::string suiteError_;
+    static std::unique_ptr<PrivateXServer> xServer_;
+    static std::unique_ptr<lab::DiscoverySimulator> lan1_;
+    static std::unique_ptr<lab::DiscoverySimulator> lan2_;
     std::string testDir_;
     ChildDirectories directories_;
     std::vector<std::unique_ptr<AppChild>> children_;
 };
 
 lab::LabEnvironment ProgramInTheLab::lab_;
-std::string* ProgramInTheLab::suiteError_ = nullptr;
-PrivateXServer* ProgramInTheLab::xServer_ = nullptr;
-lab::DiscoverySimulator* ProgramInTheLab::lan1_ = nullptr;
-lab::DiscoverySimulator* ProgramInTheLab::lan2_ = nullptr;
+std::string ProgramInTheLab::suiteError_;
+std::unique_ptr<PrivateXServer> ProgramInTheLab::xServer_;
+std::unique_ptr<lab::DiscoverySimulator> ProgramInTheLab::lan1_;
+std::unique_ptr<lab::DiscoverySimulator> ProgramInTheLab::lan2_;
 
 // Everything the program installs while its main dialog is shown: an alias on each adapter, the ARP entry
 // on each, and the host route to the factory address through the first.
