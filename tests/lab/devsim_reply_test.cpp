@@ -125,6 +125,16 @@ TEST(DeviceFile, GeneratorCountsMacAndAddressUpAcrossByteBoundaries) {
     }
 }
 
+TEST(DeviceFile, DelayTakesMillisecondsUpToOneMinute) {
+    for (uint32_t delay : {0u, 60000u}) {
+        std::vector<devsim::SimDevice> devices;
+        std::string error;
+        ASSERT_TRUE(devsim::ParseDeviceFile("mac=025E7A000001 delay=" + std::to_string(delay), &devices, &error))
+            << error;
+        EXPECT_EQ(devices[0].replyDelayMs, delay);
+    }
+}
+
 TEST(DeviceFile, RejectsBadLinesNamingTheLine) {
     const char* const badLines[] = {
         "name=NoMac",
@@ -135,6 +145,8 @@ TEST(DeviceFile, RejectsBadLinesNamingTheLine) {
         "mac=025E7A000001 cap=0x100000000",
         "mac=025E7A000001 ip=10.61.0",
         "mac=025E7A000001 ext=abc",
+        "mac=025E7A000001 delay=60001",
+        "mac=025E7A000001 delay=-1",
         "mac=025E7A000001 malformed=bent",
         "mac=025E7A000001 colour=blue",
         "mac=025E7A000001 loose-word",
