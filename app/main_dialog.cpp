@@ -39,15 +39,17 @@ const char* const kWebPageCaption = N_("Device Web Page");
 
 // Receives the end of one search wait for the main dialog. The wait's thread holds its target until it has
 // slept, which can outlast the dialog when the program is asked to end during a wait; the relay outlives
-// both and passes the event on only while the dialog exists, then goes itself.
+// both and passes the event on, with the wait's number as its integer, only while the dialog exists, then
+// goes itself.
 class CSearchWaitRelay : public wxEvtHandler {
   public:
-    explicit CSearchWaitRelay(wxEvtHandler* dialog) : dialog_(dialog) {
+    CSearchWaitRelay(wxEvtHandler* dialog, int waitNumber) : dialog_(dialog), waitNumber_(waitNumber) {
         Bind(SETROVA_EVT_SEARCH_WAIT_FINISHED, &CSearchWaitRelay::OnFinished, this);
     }
 
   private:
     void OnFinished(wxThreadEvent& event) {
+        event.SetInt(waitNumber_);
         if (dialog_)
             dialog_->ProcessEvent(event);
         // Not deleted inside its own handler: the toolkit deletes it when the event is over.
@@ -55,6 +57,7 @@ class CSearchWaitRelay : public wxEvtHandler {
     }
 
     wxWeakRef<wxEvtHandler> dialog_;
+    int waitNumber_;
 };
 
 } // namespace
@@ -158,7 +161,7 @@ void CKX2DlgMain::RefreshDevices() {
 }
 
 void CKX2DlgMain::ShowSearchWait() {
-    auto* relay = new CSearchWaitRelay(this);
+    auto* relay = new CSearchWaitRelay(this, ++searchWaitNumber_);
     const CWorkerThread::StartResult started =
         CWorkerThread::StartWorker(new CThread_WaitForSearchingCamera(relay, kSearchWaitMs));
     if (started != CWorkerThread::StartResult::kStarted) {
@@ -175,8 +178,9 @@ void CKX2DlgMain::ShowSearchWait() {
                          kSearchGaugeIntervalMs, wxEVT_NULL, kProgressStyleStandard);
 }
 
-void CKX2DlgMain::OnSearchWaitFinished(wxThreadEvent&) {
-    searchProgress_.Close();
+void CKX2DlgMain::OnSearchWaitFinished(wxThreadEvent& event) {
+    if (event.GetInt() == searchWaitNumber_)
+        searchProgress_.Close();
 }
 
 void CKX2DlgMain::OnDeviceAdded(wxThreadEvent& event) {

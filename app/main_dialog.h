@@ -104,6 +104,9 @@ class CKX2DlgMain : public wxDialog {
 
     std::unique_ptr<CDeviceListHelper> listHelper_;
     CProgressHolder searchProgress_{this};
+    // Numbers the search waits: only the end of the latest closes the wait window, so a refresh pressed
+    // during a wait keeps its own full five seconds.
+    int searchWaitNumber_ = 0;
     bool advancedShown_ = true; // the resource shows the panel until the program hides it
     // Ends the dialog when the session asks the program to end.
     wxTimer terminationPoll_;

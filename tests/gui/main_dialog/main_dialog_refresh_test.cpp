@@ -60,6 +60,17 @@ TEST_F(MainDialogTest, SearchWaitShowsItsProgressUntilTheWaitEnds) {
     EXPECT_NE(App().SearchController()->IsSearching(), 0u) << "the search goes on after the wait";
 }
 
+TEST_F(MainDialogTest, ARefreshDuringAWaitKeepsItsOwnWaitWhenTheEarlierWaitEnds) {
+    Click("m_btnSearch");
+    PumpEventsFor(2500);
+    Click("m_btnSearch");
+    // The first wait ends about five seconds after the first press; the second runs until about 7.5 s.
+    PumpEventsFor(3000);
+    EXPECT_NE(ShownWindowTitled(kSearchWaitTitle), nullptr) << "the earlier wait closed the later one's window";
+    EXPECT_TRUE(
+        PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) == nullptr; }, kSearchWaitBoundMs));
+}
+
 TEST_F(MainDialogTest, ShiftF12TogglesShowingEveryDeviceAndThenRefreshNeedsNoWait) {
     EXPECT_TRUE(PressKey(WXK_F12, wxMOD_SHIFT, List()));
     EXPECT_TRUE(App().ShowEveryDevice());
