@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "app/thread_helper.h"
 #include "app/user_prompt.h"
+#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ PromptMessage FatalMessage(const char* caption, const char* text) {
 int CKX2App::RunMainFlow() {
     if (!NetworkKeeper()) {
         // Without the adapter table there is nothing to search on.
+        OSTrace("[CKX2App] network keeper not created: %X\r\n", static_cast<unsigned>(KeeperCreateResult()));
         Prompter().Show(FatalMessage(N_("Fatal Error"), N_("Create DRM fail")));
         return 1;
     }
