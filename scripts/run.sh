@@ -14,7 +14,13 @@ bin=$PWD/build/bin
 
 if [ "${1:-}" = "--real-network" ]; then
     "$bin/setrova-cli" netenv
-    exec "$bin/setrova-cli" discover
+    "$bin/setrova-cli" discover
+    # The wizard needs a display; it adds link-local access to the PC's adapters while it runs (root or the
+    # network capabilities).
+    if [ -n "${DISPLAY:-}" ]; then
+        exec "$bin/setrova"
+    fi
+    exit 0
 fi
 
 if [ "$(id -u)" != 0 ]; then
