@@ -58,7 +58,8 @@ if ! grep -q . "$work/display"; then
     exit 1
 fi
 DISPLAY=:$(head -n 1 "$work/display").1
-export DISPLAY
+NO_AT_BRIDGE=1 # no session bus here for the accessibility bridge to wait for
+export DISPLAY NO_AT_BRIDGE
 
 echo "--- setrova on an X server of its own ($DISPLAY)"
 "$bin/setrova" &

@@ -46,6 +46,8 @@ bool PrivateXServer::Start(std::string* error) {
     }
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
+    // GTK's accessibility bridge looks for a session bus that a test machine has not got, and may wait for it.
+    setenv("NO_AT_BRIDGE", "1", 1);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // An X server of the test's own: Xvfb on a free display, so GUI tests never draw on a real screen and run
-// the same on a machine without one. Sets DISPLAY for this process and its children.
+// the same on a machine without one. Sets DISPLAY (and turns GTK's accessibility bridge off) for this process
+// and its children.
 #ifndef SETROVA_TESTS_GUI_PRIVATE_X_SERVER_H
 #define SETROVA_TESTS_GUI_PRIVATE_X_SERVER_H
 
