@@ -174,11 +174,7 @@ void MainDialogTest::Select(const std::vector<long>& rows) {
 }
 
 void MainDialogTest::Click(const char* buttonName) {
-    wxButton* button = Button(buttonName);
-    ASSERT_NE(button, nullptr) << buttonName;
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
+    ASSERT_TRUE(ClickButton(*dialog_, buttonName)) << buttonName;
 }
 
 void MainDialogTest::ClickColumn(int column) {
@@ -196,12 +192,7 @@ void MainDialogTest::ActivateRow(long row) {
 }
 
 bool MainDialogTest::PressKey(int keyCode, int modifiers, wxWindow* source) {
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = keyCode;
-    event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
-    event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
-    event.SetEventObject(source);
-    return dialog_->GetEventHandler()->ProcessEvent(event);
+    return ::PressKey(*dialog_, source, keyCode, modifiers);
 }
 
 wxListCtrl* MainDialogTest::List() const {
@@ -240,10 +231,3 @@ std::vector<std::string> MainDialogTest::Column(int column) const {
     return texts;
 }
 
-wxWindow* MainDialogTest::ShownWindowTitled(const std::string& title) {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->IsShown() && Text(window->GetLabel()) == title)
-            return window;
-    }
-    return nullptr;
-}

@@ -16,6 +16,7 @@
 #include "app/kx2_app.h"
 #include "app/main_dialog.h"
 #include "discovery/device_record.h"
+#include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/scripted_prompter.h"
 
 class wxButton;
@@ -74,8 +75,6 @@ class MainDialogTest : public ::testing::Test {
     std::string Cell(long row, int column) const;
     // The given column of every row, top to bottom.
     std::vector<std::string> Column(int column) const;
-    // The progress dialog shown with this title, or null.
-    static wxWindow* ShownWindowTitled(const std::string& title);
 
     CKX2DlgMain* dialog_ = nullptr;
 

@@ -108,28 +108,11 @@ void MainDialogInLab::TearDown() {
 }
 
 void MainDialogInLab::Click(const char* buttonName) {
-    auto* button = XRCCTRL(*dialog_, buttonName, wxButton);
-    ASSERT_NE(button, nullptr) << buttonName;
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
+    ASSERT_TRUE(ClickButton(*dialog_, buttonName)) << buttonName;
 }
 
 void MainDialogInLab::PressKey(int keyCode, int modifiers) {
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = keyCode;
-    event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
-    event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
-    event.SetEventObject(dialog_);
-    dialog_->GetEventHandler()->ProcessEvent(event);
-}
-
-wxWindow* ShownWindowTitled(const wxString& title) {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->IsShown() && !window->IsBeingDeleted() && window->GetLabel() == title)
-            return window;
-    }
-    return nullptr;
+    ::PressKey(*dialog_, dialog_, keyCode, modifiers);
 }
 
 std::vector<std::string> MainDialogInLab::Rows() const {

@@ -12,10 +12,8 @@
 #include "app/kx2_app.h"
 #include "app/main_dialog.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/scripted_prompter.h"
-
-// The top-level window shown with this title, or null.
-wxWindow* ShownWindowTitled(const wxString& title);
 
 class MainDialogInLab : public testing::Test {
   protected:
