@@ -8,7 +8,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "platform/browser.h"
 #include "resources/embedded_resources.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "devctl/api/server_controller.h"
-#include "netenv/network_keeper.h"
+#include "keeper/network_keeper.h"
 
 class IUserPrompter;
 class IDeviceOperations;
@@ -21,8 +21,8 @@ struct AppOptions {
     IDeviceOperations* operations = nullptr; // null: the program's own; must outlive the app
     NetworkKeeperOptions keeperOptions;      // the program sets supportIgd to NetenvDetector_SupportIGD
     ControllerInitialFunction controllerInitial = &ServerController_Initial;
-    uint32_t detectionWaitMs = 2000;         // how long the start-up waits for the network analysis
-    std::string instanceLockDirectory;       // empty: the runtime directory
+    uint32_t detectionWaitMs = 2000;   // how long the start-up waits for the network analysis
+    std::string instanceLockDirectory; // empty: the runtime directory
 };
 
 #endif

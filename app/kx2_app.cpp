@@ -8,9 +8,9 @@
 
 #include "app/app_events.h"
 #include "app/unavailable_operations.h"
-#include "app/user_prompt.h"
 #include "app/wx_prompter.h"
-#include "platform/runtime_paths.h"
+#include "base/runtime_paths.h"
+#include "prompt/user_prompt.h"
 #include "resources/embedded_resources.h"
 
 namespace {
@@ -50,8 +50,8 @@ CKX2AppBase::~CKX2AppBase() {
 }
 
 int32_t CKX2AppBase::OnInitProgram() {
-    const std::string lockDirectory =
-        options_.instanceLockDirectory.empty() ? platform::RuntimeDirectory() : options_.instanceLockDirectory;
+    const std::string lockDirectory = options_.instanceLockDirectory.empty() ? platform::RuntimeDirectory()
+                                                                             : options_.instanceLockDirectory;
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
     if (!instanceChecker_->Create(kInstanceName, wxString::FromUTF8(lockDirectory)) ||
         instanceChecker_->IsAnotherRunning()) {
@@ -68,7 +68,8 @@ int32_t CKX2AppBase::OnInitProgram() {
     if (!failed && !controller_) {
         ServerInterfaceVersion version = {};
         ServerController_InitVersionInfo(&version);
-        const int32_t result = options_.controllerInitial(&controller_, asyncService_, kManagerCount, 0, &version);
+        const int32_t result =
+            options_.controllerInitial(&controller_, asyncService_, kManagerCount, 0, &version);
         if (result != 0) {
             std::fprintf(stderr, "ServerController_Initial failed: %x\n", static_cast<unsigned>(result));
             failed = true;

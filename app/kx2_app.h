@@ -18,7 +18,7 @@
 #include "app/app_options.h"
 #include "discovery/device_table.h"
 #include "discovery/search_controller.h"
-#include "netenv/network_keeper.h"
+#include "keeper/network_keeper.h"
 
 class CKX2DlgMain;
 class IUserPrompter;

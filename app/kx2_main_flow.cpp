@@ -6,12 +6,12 @@
 #include <atomic>
 #include <memory>
 
-#include "app/brand.h"
 #include "app/kx2_app.h"
 #include "app/main_dialog.h"
-#include "app/thread_helper.h"
-#include "app/user_prompt.h"
+#include "brand/brand.h"
 #include "devctl/porting/os_trace.h"
+#include "keeper/thread_helper.h"
+#include "prompt/user_prompt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/app_options.h"
 #include "app/kx2_app.h"
 #include "app/termination_signals.h"
-#include "netenv/netenv_detector.h"
+#include "upnp/netenv_support_igd.h"
 
 int main(int argc, char** argv) {
     TerminationSignals_Install();

@@ -18,9 +18,9 @@
 #include "app/device_operations.h"
 #include "app/kx2_app.h"
 #include "app/termination_signals.h"
-#include "app/user_prompt.h"
 #include "app/worker_thread.h"
 #include "platform/browser.h"
+#include "prompt/user_prompt.h"
 #include "resources/embedded_resources.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/unavailable_operations.h"
 
-#include "app/user_prompt.h"
+#include "prompt/user_prompt.h"
 
 void CUnavailableOperations::TellNotAvailable(const char* operationName) const {
     prompter_.Show(PromptInformation(operationName, N_("This function is not available in this version.")));

@@ -2,7 +2,7 @@
 #ifndef SETROVA_APP_WX_PROMPTER_H
 #define SETROVA_APP_WX_PROMPTER_H
 
-#include "app/user_prompt.h"
+#include "prompt/user_prompt.h"
 
 class CWxPrompter : public IUserPrompter {
   public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "discovery/device_table.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/resolver_config.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
-#include "netenv/network_keeper.h"
-#include "netenv/netenv_detector.h"
-#include "platform/resolver_config.h"
+#include "keeper/network_keeper.h"
 #include "netenv/dotted_text.h"
+#include "upnp/netenv_support_igd.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ std::string HardwareText(const NetenvAdapter& adapter) {
     }
     return text;
 }
-
 
 struct InternetCheck {
     std::vector<uint32_t> dnsServers;
@@ -71,7 +70,8 @@ const char* IgdText(const CNetworkKeeper& keeper) {
 // The chosen adapter and address, or null when the choice holds no address.
 const NetenvAddressEntry* ChosenEntry(const CNetworkKeeper& keeper) {
     const NetenvAdapter& adapter = keeper.AdapterTable()[keeper.ChosenAdapter()];
-    return keeper.ChosenAddress() < adapter.addressCount ? &adapter.addresses[keeper.ChosenAddress()] : nullptr;
+    return keeper.ChosenAddress() < adapter.addressCount ? &adapter.addresses[keeper.ChosenAddress()]
+                                                         : nullptr;
 }
 
 void PrintText(const CNetworkKeeper& keeper, const InternetCheck& check) {
@@ -169,7 +169,8 @@ void PrintInstalled(const CNetworkKeeper& keeper) {
 int HoldLinkLocalAccess(CNetworkKeeper* keeper, const sigset_t& signals) {
     const int32_t result = keeper->InstallLinkLocalAccess();
     if (result != 0) {
-        std::fprintf(stderr, "setrova-cli netenv: Add Alias IP fail (0x%08X)\n", static_cast<unsigned>(result));
+        std::fprintf(stderr, "setrova-cli netenv: Add Alias IP fail (0x%08X)\n",
+                     static_cast<unsigned>(result));
         keeper->RemoveLinkLocalAccess();
         return 1;
     }

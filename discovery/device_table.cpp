@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 
 namespace {
 

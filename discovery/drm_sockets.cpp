@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "discovery/drm_result.h"
 #include "platform/network_adapters.h"
 

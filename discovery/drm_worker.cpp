@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime> // timespec
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_time.h"
 #include "discovery/drm_module.h"
 #include "discovery/drm_result.h"

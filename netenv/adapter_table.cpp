@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "netenv/adapter_table_build.h"
 #include "netenv/netenv_detector.h"
 

@@ -1,6 +1,6 @@
 // The system's IPv4 address table and raw adapter list held for a caller, and the interface indexes read
 // from the table (the network keeper counts its aliases by them).
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "netenv/interface_index_list.h"
 #include "netenv/netenv_detector.h"
 

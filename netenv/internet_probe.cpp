@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/brand.h"
+#include "brand/brand.h"
+#include "devctl/porting/os_trace.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
-#include "devctl/porting/os_trace.h"
 
 namespace {
 

@@ -88,14 +88,6 @@ NETENV_EXPORT int32_t NetenvDetector_AnalysisIPAddress(const char* addressText, 
  * connection within 5 seconds' budget, else 0. 0, or 0x80003001 without output. */
 NETENV_EXPORT int32_t NetenvDetector_IsConnectToInternet(uint32_t* outConnected, const char* dnsServerText);
 
-/* Whether the default router `routerText` is a UPnP Internet Gateway Device, asked from the PC's address
- * `localAddressText` (the MAC text, 12 hexadecimal digits, identifies the asker) within about
- * `timeoutSeconds`: 0 when it answers the SSDP search and its description leads to a WAN connection
- * service, -1 when not, 0x80003004 for an empty or "0.0.0.0" router or local address; other set-up failures
- * of the UPnP control point (upnp/upnp_result.h) pass through. Defined in the UPnP library. */
-NETENV_EXPORT int32_t NetenvDetector_SupportIGD(const char* routerText, const char* localAddressText,
-                                                const char* macText, uint32_t timeoutSeconds);
-
 /* What a holder holds; NetenvDetector_aux_FreeAdapterInfo frees either kind. */
 #define NETENV_HOLDS_NOTHING 0
 #define NETENV_HOLDS_ADDRESS_TABLE 1

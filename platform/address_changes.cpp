@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/netlink_change.h"
 #include "platform/network_adapters.h"
 #include "platform/network_changes.h"
@@ -68,7 +68,8 @@ int32_t ChangeAddress(uint32_t interfaceIndex, uint32_t address, uint32_t mask, 
 
 } // namespace
 
-int32_t Platform_AddIPv4Address(uint32_t interfaceIndex, uint32_t address, uint32_t mask, uint32_t* outContext) {
+int32_t Platform_AddIPv4Address(uint32_t interfaceIndex, uint32_t address, uint32_t mask,
+                                uint32_t* outContext) {
     if (outContext == nullptr)
         return OS_E_BAD_ARGUMENT;
     const int32_t result = ChangeAddress(interfaceIndex, address, mask, true);

@@ -1,7 +1,7 @@
 // The IPv4 address table: one row per address, in the order the kernel dumps them.
 #include <cstdlib>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/netlink_snapshot.h"
 #include "platform/network_adapters.h"
 

@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/platform_result.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 #include <linux/neighbour.h>
 #include <netlink/route/neighbour.h>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/netlink_change.h"
 #include "platform/network_changes.h"
 
@@ -50,8 +50,8 @@ int32_t Platform_DeleteNeighbour(uint32_t interfaceIndex, uint32_t address) {
     rtnl_neigh* object = NewNeighbour(interfaceIndex, address);
     if (object == nullptr)
         return OS_E_OUT_OF_MEMORY;
-    const int32_t result =
-        platform::RunNetlinkChange([object](nl_sock* socket) { return rtnl_neigh_delete(socket, object, 0); });
+    const int32_t result = platform::RunNetlinkChange(
+        [object](nl_sock* socket) { return rtnl_neigh_delete(socket, object, 0); });
     rtnl_neigh_put(object);
     return result;
 }

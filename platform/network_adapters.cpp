@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/interface_type.h"
 #include "platform/netlink_snapshot.h"
 

@@ -1,6 +1,6 @@
 // Texts of the platform's result codes.
-#include "devctl/porting/os_result.h"
 #include "platform/platform_result.h"
+#include "base/os_result.h"
 
 const char* Platform_ResultText(int32_t code) {
     switch (code) {

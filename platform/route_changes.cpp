@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/netlink_change.h"
 #include "platform/netlink_snapshot.h"
 #include "platform/network_changes.h"
@@ -31,8 +31,9 @@ bool ReadRow(rtnl_route* route, PlatformRouteRow* row) {
     row->mask = MaskOfPrefixLength(nl_addr_get_prefixlen(destination));
     rtnl_nexthop* hop = rtnl_route_nexthop_n(route, 0);
     row->interfaceIndex = static_cast<uint32_t>(rtnl_route_nh_get_ifindex(hop));
-    row->type = platform::IPv4FromNetlink(rtnl_route_nh_get_gateway(hop), &row->nextHop) ? PLATFORM_ROUTE_INDIRECT
-                                                                                          : PLATFORM_ROUTE_DIRECT;
+    row->type = platform::IPv4FromNetlink(rtnl_route_nh_get_gateway(hop), &row->nextHop)
+                    ? PLATFORM_ROUTE_INDIRECT
+                    : PLATFORM_ROUTE_DIRECT;
     row->metric = rtnl_route_get_priority(route);
     return true;
 }

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "devctl/porting/os_result.h"
-#include "platform/runtime_paths.h"
+#include "base/os_result.h"
+#include "base/runtime_paths.h"
 
 namespace {
 
@@ -106,8 +106,9 @@ bool Save(const std::string& path, const Records& records) {
     const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0)
         return false;
-    const bool written = write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-                         fsync(file) == 0;
+    const bool written =
+        write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+        fsync(file) == 0;
     if (close(file) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;

@@ -1,11 +1,10 @@
-// NetenvDetector_SupportIGD: the IGD check exported with the other network environment functions. It lives
-// beside the control point it drives, so the detector's library needs nothing of the UPnP side.
+#include "upnp/netenv_support_igd.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include <cstring>
 
-#include "netenv/netenv_detector.h"
 #include "upnp/upnp_control_point.h"
 
 namespace {
@@ -27,7 +26,8 @@ extern "C" int32_t NetenvDetector_SupportIGD(const char* routerText, const char*
         return NETENV_E_NO_ADDRESS;
     UPnPControlPointConfig config{};
     config.version = UPNP_CONTROL_POINT_VERSION;
-    // A router text that is not a dotted address leaves 0, which the control point refuses with its own trace.
+    // A router text that is not a dotted address leaves 0, which the control point refuses with its own
+    // trace.
     inet_pton(AF_INET, routerText, &config.defaultRouter);
     CopyBounded(config.localAddress, sizeof config.localAddress, localAddressText);
     CopyBounded(config.mac, UPNP_MAC_LENGTH + 1, macText ? macText : "");

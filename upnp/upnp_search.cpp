@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_time.h"
+#include "devctl/porting/os_trace.h"
 #include "upnp/upnp_control_point.h"
 #include "upnp/upnp_xml_parser.h"
-#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ int32_t SearchLocked(UPnPControlPoint* controlPoint, uint32_t timeoutSeconds) {
     const uint32_t elapsedMs = NowMs() - startMs;
     if (elapsedMs > static_cast<uint64_t>(timeoutSeconds) * 1000)
         return NotFound(controlPoint, "Timeout");
-    if (UPNPControlPoint_GetDeviceDescription(controlPoint, UPNP_DEVICE_IGD, timeoutSeconds - elapsedMs / 1000) !=
-        UPNP_OK)
+    if (UPNPControlPoint_GetDeviceDescription(controlPoint, UPNP_DEVICE_IGD,
+                                              timeoutSeconds - elapsedMs / 1000) != UPNP_OK)
         return NotFound(controlPoint, "Get IGD description failed");
     controlPoint->outcome = UPNP_OUTCOME_FOUND;
     return UPNP_OK;
@@ -65,7 +65,8 @@ extern "C" int32_t UPNPControlPoint_GetDeviceDescription(UPnPControlPoint* contr
     request.serverAddress = controlPoint->routerAddress;
     request.serverPort = controlPoint->location.port;
     std::memcpy(request.uri, controlPoint->location.path, sizeof controlPoint->location.path);
-    // The request record counts microseconds in 32 bits: a longer time-out is held at the largest it can carry.
+    // The request record counts microseconds in 32 bits: a longer time-out is held at the largest it can
+    // carry.
     request.timeout = static_cast<uint32_t>(
         std::min<uint64_t>(static_cast<uint64_t>(timeoutSeconds) * kMicrosecondsPerSecond, UINT32_MAX));
     request.responseBuffer = controlPoint->response;
@@ -73,7 +74,7 @@ extern "C" int32_t UPNPControlPoint_GetDeviceDescription(UPnPControlPoint* contr
     const int32_t got = HTTPClient_Get(controlPoint->httpClient, &request);
     if (got != HTTPCLIENT_OK) {
         OSTrace("[UPNPControlPoint_GetDeviceDescription] HTTP get failed with error: %8x\r\n",
-                    static_cast<unsigned>(got));
+                static_cast<unsigned>(got));
         return UPNP_FAIL;
     }
     if (controlPoint->response[0] == '\0') {

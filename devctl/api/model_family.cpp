@@ -3,8 +3,8 @@
 #include <string.h>
 #include <strings.h>
 
-#include "app/brand.h"
-#include "devctl/api/server_types.h"
+#include "brand/brand.h"
+#include "devctl/adapter/server_types.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <stdint.h>
 
+#include "devctl/adapter/server_types.h"
 #include "devctl/api/server_result.h"
-#include "devctl/api/server_types.h"
 #include "devctl/porting/async_service.h"
 
 #ifdef __cplusplus
@@ -24,12 +24,14 @@ typedef struct ServerManager ServerManager;
 /* Fills 3, 3, 0, 4. */
 int32_t ServerController_InitVersionInfo(ServerInterfaceVersion* version);
 /* reserved must be 0; the version's major must be 3 and its minor at least 3 (else 0x80000005). */
-int32_t ServerController_Initial(ServerController** outController, AsyncService* service, uint32_t maxManagers,
-                                 uint32_t reserved, const ServerInterfaceVersion* version);
+int32_t ServerController_Initial(ServerController** outController, AsyncService* service,
+                                 uint32_t maxManagers, uint32_t reserved,
+                                 const ServerInterfaceVersion* version);
 int32_t ServerController_Release(ServerController** controller);
 /* One request without a manager or login, with the record's credentials (timeoutMs 0: the record's). */
-int32_t ServerController_SendRequestBlock(ServerController* controller, const ServerInfo* info, const char* url,
-                                          int post, char* reply, uint32_t* inOutSize, uint32_t timeoutMs);
+int32_t ServerController_SendRequestBlock(ServerController* controller, const ServerInfo* info,
+                                          const char* url, int post, char* reply, uint32_t* inOutSize,
+                                          uint32_t timeoutMs);
 
 /* 0x80090000 when every slot is in use. */
 int32_t ServerManager_Initial(ServerController* controller, ServerManager** outManager);
@@ -45,8 +47,10 @@ int32_t ServerManager_GetModelFamily(ServerManager* manager, int32_t* outFamily)
 int32_t ServerManager_GetRemoteConfigBlock(ServerManager* manager);
 int32_t ServerManager_UpdateRemoteConfigBlock(ServerManager* manager);
 /* value receives the text; *inOutSize: the buffer's size in, the value's full length out. */
-int32_t ServerManager_GetParamValue(ServerManager* manager, const char* name, char* value, uint32_t* inOutSize);
-int32_t ServerManager_SetParamValue(ServerManager* manager, const char* name, const char* value, int mustExist);
+int32_t ServerManager_GetParamValue(ServerManager* manager, const char* name, char* value,
+                                    uint32_t* inOutSize);
+int32_t ServerManager_SetParamValue(ServerManager* manager, const char* name, const char* value,
+                                    int mustExist);
 int32_t ServerManager_SendCommandBlock(ServerManager* manager, const char* url, int post);
 int32_t ServerManager_SendCommandReadBlock(ServerManager* manager, const char* url, int post, char* reply,
                                            uint32_t* inOutSize, void** continuation);

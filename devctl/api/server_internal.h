@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "devctl/api/server_adapter.h"
+#include "devctl/adapter/server_adapter.h"
 #include "devctl/api/server_controller.h"
 #include "devctl/porting/os_sync.h"
 

@@ -1,9 +1,9 @@
 // The family-dependent system commands: reset, factory restore, date and time, and the root password.
 #include <string.h>
 
+#include "devctl/adapter/param_escape.h"
 #include "devctl/api/family_commands.h"
 #include "devctl/api/server_internal.h"
-#include "devctl/param/param_escape.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "base/os_result.h"
 #include "devctl/http/device_http.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "base/os_result.h"
 #include "devctl/http/http_base64.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "base/os_result.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 
 int32_t HttpReplyStore_MakeRoom(DeviceHttpStore* store) {
     if (store->text != nullptr && store->capacity - store->length >= HTTP_STORE_PIECE + 1)

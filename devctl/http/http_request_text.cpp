@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace {
 

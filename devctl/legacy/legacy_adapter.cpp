@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <stdint.h>
 
-#include "devctl/api/server_adapter.h"
+#include "devctl/adapter/server_adapter.h"
 
 #ifdef __cplusplus
 extern "C" {

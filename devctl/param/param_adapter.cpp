@@ -1,9 +1,9 @@
 // The family-0 adapter table: thin casts from the public layer's opaque handles to the inner library.
 #include "devctl/param/param_adapter.h"
 
+#include "base/os_result.h"
 #include "devctl/param/param_api.h"
 #include "devctl/param/param_internal.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef SETROVA_PARAM_ADAPTER_H
 #define SETROVA_PARAM_ADAPTER_H
 
-#include "devctl/api/server_adapter.h"
+#include "devctl/adapter/server_adapter.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -15,7 +15,7 @@
 
 #include <stdint.h>
 
-#include "devctl/api/server_types.h"
+#include "devctl/adapter/server_types.h"
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_sync.h"
 

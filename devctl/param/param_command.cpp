@@ -1,8 +1,8 @@
 // Raw CGI commands of a connected manager.
+#include "base/os_result.h"
 #include "devctl/param/param_internal.h"
 #include "devctl/param/param_request.h"
 #include "devctl/param/param_result.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

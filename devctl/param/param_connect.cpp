@@ -1,12 +1,12 @@
 // Filling the store from the device: the connect probes and the load.
 #include <cstdio>
 
+#include "base/os_result.h"
 #include "devctl/param/param_internal.h"
 #include "devctl/param/param_model_name.h"
 #include "devctl/param/param_request.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_store.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

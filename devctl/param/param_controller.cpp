@@ -1,11 +1,11 @@
 // The inner controller: its own tag, manager count and slot table, behind the public controller.
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_internal.h"
 #include "devctl/param/param_request.h"
 #include "devctl/param/param_result.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 
 bool ParamController_IsValid(const ParamController* controller) {
     return controller != nullptr && controller->tag == PARAM_CONTROLLER_TAG;

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "devctl/api/server_types.h"
+#include "devctl/adapter/server_types.h"
 #include "devctl/http/device_http.h"
 #include "devctl/param/param_api.h"
 #include "devctl/param/param_name.h"

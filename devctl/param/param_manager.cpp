@@ -2,13 +2,13 @@
 // touch only the store and the pending query and never the network.
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_internal.h"
 #include "devctl/param/param_request.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_set.h"
 #include "devctl/param/param_store.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 #include "devctl/porting/os_time.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_store.h"
-#include "devctl/porting/os_result.h"
 
 int32_t ParamModelName_FromStore(const char* text, size_t length, char* modelName, uint32_t modelNameSize) {
     if (modelName == nullptr)

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_result.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

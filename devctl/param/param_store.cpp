@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_name.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_utf8.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Sending the pending changes to the device.
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_internal.h"
 #include "devctl/param/param_request.h"
 #include "devctl/param/param_result.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

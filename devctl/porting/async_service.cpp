@@ -6,11 +6,11 @@
 #include <new>
 #include <vector>
 
+#include "base/resolver_config.h"
 #include "devctl/porting/async_internal.h"
 #include "devctl/porting/async_wakeup.h"
 #include "devctl/porting/credential_cache.h"
 #include "devctl/porting/os_memory.h"
-#include "platform/resolver_config.h"
 
 namespace {
 

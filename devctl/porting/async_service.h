@@ -16,7 +16,7 @@
 
 #include <stdint.h>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -39,7 +39,7 @@ typedef struct CredentialCache CredentialCache; /* devctl/porting/credential_cac
 typedef struct AsyncOperation {
     AsyncConnection* connection;
     void* userData;
-    uint32_t bytes;  /* bytes moved */
+    uint32_t bytes; /* bytes moved */
     uint8_t* buffer;
     int32_t result;
     uint32_t timeoutMs;

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 int32_t AsyncWakeUp_Open(int* outDescriptor) {
     if (outDescriptor == nullptr)

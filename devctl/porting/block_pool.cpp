@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 struct CredentialCache {
     CredentialEntry entries[CREDENTIAL_MAX_ENTRIES];

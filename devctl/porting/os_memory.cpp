@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 int32_t OSMemory_Alloc(size_t size, void** outBlock) {
     if (outBlock == nullptr)

@@ -12,9 +12,9 @@
 #include <new>
 #include <string>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
+#include "base/runtime_paths.h"
 #include "devctl/porting/os_time.h"
-#include "platform/runtime_paths.h"
 
 namespace {
 

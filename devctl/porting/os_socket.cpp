@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/timed_wait.h"
 
 struct OSCriticalSection {

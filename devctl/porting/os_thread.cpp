@@ -12,7 +12,7 @@
 #include <mutex>
 #include <new>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/thread_priority.h"
 #include "devctl/porting/timed_wait.h"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace {
 

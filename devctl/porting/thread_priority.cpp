@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_thread.h"
 
 OSThreadPriorityClass OSThread_MapPriority(uint32_t priority) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 namespace porting {
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
+#include "base/runtime_paths.h"
 #include "devctl/sysinfo/capability_cache.h"
-#include "platform/runtime_paths.h"
 
 namespace capability {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/http_sim.h"
 #include "lab/devsim/ssdp_sim.h"
@@ -22,9 +22,11 @@ constexpr char kUsage[] =
     "       setrova-devsim web --listen IP:PORT\n"
     "           a stand-in web site answering every connection with \"HTTP/1.0 200 OK\"\n"
     "       setrova-devsim ssdp --address IP --answer-file FILE [--answer-to unicast|multicast|both]\n"
-    "                      [--delay-ms N] [--http-port PORT --description-path PATH --description-file FILE]\n"
+    "                      [--delay-ms N] [--http-port PORT --description-path PATH --description-file "
+    "FILE]\n"
     "                      [--log FILE]\n"
-    "           a hand-made SSDP device answering M-SEARCH requests with the file's bytes (see lab/README.md)\n"
+    "           a hand-made SSDP device answering M-SEARCH requests with the file's bytes (see "
+    "lab/README.md)\n"
     "       setrova-devsim brand-hosts\n"
     "           prints the well-known web host names, one a line\n";
 

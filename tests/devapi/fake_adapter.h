@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devctl/api/server_adapter.h"
+#include "devctl/adapter/server_adapter.h"
 
 namespace fake {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "devctl/api/model_family.h"
 #include "devctl/api/server_result.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "devctl/api/server_adapter.h"
+#include "devctl/adapter/server_adapter.h"
 
 namespace standin {
 

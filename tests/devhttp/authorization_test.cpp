@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/http/http_authorization.h"
 #include "devctl/http/http_base64.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/http/device_http.h"
 #include "devctl/http/http_reply_store.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/http/http_request_text.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/os_result.h"
 #include "devctl/param/param_pending.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_set.h"
-#include "devctl/porting/os_result.h"
 #include "store_fixture.h"
 
 namespace {

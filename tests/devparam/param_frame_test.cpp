@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/os_result.h"
 #include "devctl/param/param_adapter.h"
 #include "devctl/param/param_api.h"
 #include "devctl/param/param_result.h"
 #include "devctl/porting/async_service.h"
-#include "devctl/porting/os_result.h"
 #include "devctl/porting/os_sync.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/os_result.h"
 #include "devctl/param/param_api.h"
 #include "devctl/param/param_result.h"
 #include "devctl/porting/async_service.h"
-#include "devctl/porting/os_result.h"
 #include "devctl/porting/os_sync.h"
 #include "lab/labkit/lab_env.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/os_result.h"
 #include "devctl/param/param_result.h"
 #include "devctl/param/param_store.h"
-#include "devctl/porting/os_result.h"
 #include "store_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "devctl/param/param_escape.h"
+#include "base/os_result.h"
+#include "devctl/adapter/param_escape.h"
 #include "devctl/param/param_model_name.h"
 #include "devctl/param/param_name.h"
 #include "devctl/param/param_result.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

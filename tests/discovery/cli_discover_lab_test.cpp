@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "tests/discovery/lab_support.h"
 
 using labsupport::Lab;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "discovery/device_table.h"
 
 namespace {

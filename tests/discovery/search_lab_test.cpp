@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "discovery/device_table.h"
 #include "discovery/search_controller.h"
 #include "discovery/search_result_queue.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "httpclient/http_client.h"
 #include "lab/labkit/lab_env.h"
 

@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "netenv/free_address.h"
-#include "platform/platform_result.h"
+#include "keeper/free_address.h"
 #include "netenv/dotted_text.h"
+#include "platform/platform_result.h"
 
 namespace {
-
-
 
 // A subnet in which the listed addresses are free (or, with everyFree, all are) and every other answers.
 struct ScriptedLink {
@@ -40,8 +38,8 @@ Outcome Suggest(const char* pc, const char* mask, bool isPublic, const char* dev
     std::mt19937 random(7);
     Outcome outcome{0, 9, ""};
     char text[16] = "unchanged";
-    outcome.result =
-        SuggestFreeAddress({DottedAddress(pc), DottedAddress(mask), isPublic, device}, link->Probe(), &random, &outcome.found, text, sizeof text);
+    outcome.result = SuggestFreeAddress({DottedAddress(pc), DottedAddress(mask), isPublic, device},
+                                        link->Probe(), &random, &outcome.found, text, sizeof text);
     outcome.address = text;
     return outcome;
 }
@@ -112,7 +110,8 @@ TEST(FreeAddress, PublicPcKeepsADeviceAlreadyInItsSubnetWithoutProbing) {
 
     // A device outside the subnet, or a private PC, gets a probed address.
     link.free = {"198.51.100.1", "192.168.5.1"};
-    EXPECT_EQ(Suggest("198.51.100.10", "255.255.255.128", true, "198.51.100.200", &link).address, "198.51.100.1");
+    EXPECT_EQ(Suggest("198.51.100.10", "255.255.255.128", true, "198.51.100.200", &link).address,
+              "198.51.100.1");
     EXPECT_EQ(Suggest("192.168.5.10", "255.255.255.0", false, "192.168.5.77", &link).found, 1u);
     EXPECT_FALSE(link.probed.empty());
 }

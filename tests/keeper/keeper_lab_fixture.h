@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "keeper/network_keeper.h"
 #include "lab/labkit/lab_env.h"
 #include "netenv/dotted_text.h"
-#include "netenv/network_keeper.h"
 
 namespace keeper_test {
 

@@ -8,17 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "keeper/network_decision.h"
 #include "netenv/adapter_table_build.h"
-#include "netenv/network_decision.h"
 #include "netenv/dotted_text.h"
 
 namespace {
 
-
 struct AdapterShape {
-    uint32_t type;       // PLATFORM_IFTYPE_*
+    uint32_t type; // PLATFORM_IFTYPE_*
     bool dhcp;
-    const char* gateway; // "" for none
+    const char* gateway;                // "" for none
     std::vector<const char*> addresses; // "a.b.c.d/m.m.m.m"
 };
 
@@ -30,7 +29,8 @@ class Table {
             for (const char* addressText : shapes[i].addresses) {
                 const std::string text(addressText);
                 const size_t slash = text.find('/');
-                rows_[i].push_back({DottedAddress(text.substr(0, slash).c_str()), DottedAddress(text.substr(slash + 1).c_str()),
+                rows_[i].push_back({DottedAddress(text.substr(0, slash).c_str()),
+                                    DottedAddress(text.substr(slash + 1).c_str()),
                                     static_cast<uint32_t>(i + 1), 1});
             }
             PlatformAdapter& adapter = adapters_[i];
@@ -42,7 +42,8 @@ class Table {
             adapter.addressCount = static_cast<uint32_t>(rows_[i].size());
             adapter.addresses = rows_[i].data();
         }
-        EXPECT_EQ(NetenvAdapterTable_Build(adapters_.data(), static_cast<uint32_t>(adapters_.size()), &table_), 0);
+        EXPECT_EQ(
+            NetenvAdapterTable_Build(adapters_.data(), static_cast<uint32_t>(adapters_.size()), &table_), 0);
     }
     ~Table() { NetenvDetector_FreeAdapterTable(&table_); }
     const NetenvAdapter* get() const { return table_; }
@@ -69,35 +70,70 @@ const AdapterShape kLoopback{kLoop, false, "", {"127.0.0.1/255.0.0.0"}};
 
 const TypeCase kTypeCases[] = {
     {"NoInternetKeepsTheChoiceAtZero",
-     {kLoopback, {kEth, true, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}}, false, 0, 0, 0},
+     {kLoopback, {kEth, true, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}},
+     false,
+     0,
+     0,
+     0},
     {"PppWinsOverAPublicAddress",
-     {kLoopback, {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}},
+     {kLoopback,
+      {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}},
       {kPpp, false, "", {"100.64.3.4/255.255.255.255"}}},
-     true, 1, 2, 0},
+     true,
+     1,
+     2,
+     0},
     {"PublicAddressOnTheDhcpAdapter",
-     {kLoopback, {kEth, true, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}}, true, 2, 1, 0},
+     {kLoopback, {kEth, true, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}},
+     true,
+     2,
+     1,
+     0},
     {"PublicAddressBesideAnotherDhcpAdapter",
-     {kLoopback, {kEth, true, "192.168.1.1", {"192.168.1.20/255.255.255.0"}},
+     {kLoopback,
+      {kEth, true, "192.168.1.1", {"192.168.1.20/255.255.255.0"}},
       {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}}},
-     true, 3, 2, 0},
+     true,
+     3,
+     2,
+     0},
     {"LaterPublicAdapterIsChosen",
-     {kLoopback, {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}},
+     {kLoopback,
+      {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}},
       {kEth, false, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}},
-     true, 3, 2, 0},
+     true,
+     3,
+     2,
+     0},
     {"PublicAddressAfterALinkLocalOne",
      {kLoopback, {kEth, false, "203.0.113.1", {"169.254.3.3/255.255.0.0", "203.0.113.7/255.255.255.0"}}},
-     true, 3, 1, 1},
+     true,
+     3,
+     1,
+     1},
     {"PrivateWithDhcp",
-     {kLoopback, {kEth, false, "10.1.0.1", {"10.1.0.5/255.255.0.0"}},
+     {kLoopback,
+      {kEth, false, "10.1.0.1", {"10.1.0.5/255.255.0.0"}},
       {kEth, true, "192.168.1.1", {"192.168.1.20/255.255.255.0"}}},
-     true, 4, 2, 0},
+     true,
+     4,
+     2,
+     0},
     {"PrivateFixedTakesTheLastAdapterWithAGateway",
-     {kLoopback, {kEth, false, "10.1.0.1", {"10.1.0.5/255.255.0.0"}},
+     {kLoopback,
+      {kEth, false, "10.1.0.1", {"10.1.0.5/255.255.0.0"}},
       {kEth, false, "192.168.1.1", {"169.254.7.7/255.255.0.0", "192.168.1.20/255.255.255.0"}},
       {kEth, false, "", {"172.16.0.4/255.255.0.0"}}},
-     true, 5, 2, 1},
+     true,
+     5,
+     2,
+     1},
     {"PrivateFixedWithoutAnyGatewayStaysAtZero",
-     {kLoopback, {kEth, false, "", {"10.1.0.5/255.255.0.0"}}}, true, 5, 0, 0},
+     {kLoopback, {kEth, false, "", {"10.1.0.5/255.255.0.0"}}},
+     true,
+     5,
+     0,
+     0},
 };
 
 class NetworkTypeDecision : public testing::TestWithParam<TypeCase> {};
@@ -106,7 +142,8 @@ TEST_P(NetworkTypeDecision, ChoosesTypeAdapterAndAddress) {
     const TypeCase& c = GetParam();
     Table table(c.adapters);
     ASSERT_NE(table.get(), nullptr);
-    const NetworkChoice choice = DecideNetworkType(table.get(), ReadNetworkFindings(table.get()), c.internetReached);
+    const NetworkChoice choice =
+        DecideNetworkType(table.get(), ReadNetworkFindings(table.get()), c.internetReached);
     EXPECT_EQ(choice.type, c.type);
     EXPECT_EQ(choice.adapter, c.adapter);
     EXPECT_EQ(choice.address, c.address);
@@ -125,10 +162,18 @@ struct DnsCase {
 };
 
 const DnsCase kDnsCases[] = {
-    {"FirstThatLeadsOutWins", {"10.0.0.1", "192.168.1.1", "8.8.4.4"}, false, {"192.168.1.1", "8.8.4.4"}, 1,
+    {"FirstThatLeadsOutWins",
+     {"10.0.0.1", "192.168.1.1", "8.8.4.4"},
+     false,
+     {"192.168.1.1", "8.8.4.4"},
+     1,
      {"10.0.0.1", "192.168.1.1"}},
-    {"PrivateServersSkippedWithAPublicAddress", {"10.0.0.1", "172.16.0.1", "9.9.9.9"}, true, {"10.0.0.1", "9.9.9.9"},
-     2, {"9.9.9.9"}},
+    {"PrivateServersSkippedWithAPublicAddress",
+     {"10.0.0.1", "172.16.0.1", "9.9.9.9"},
+     true,
+     {"10.0.0.1", "9.9.9.9"},
+     2,
+     {"9.9.9.9"}},
     {"OnlyPrivateServersWithAPublicAddress", {"10.0.0.1", "192.168.0.1"}, true, {"10.0.0.1"}, -1, {}},
     {"NoneLeadsOut", {"10.0.0.1", "1.1.1.1"}, false, {}, -1, {"10.0.0.1", "1.1.1.1"}},
     {"NoServers", {}, false, {}, -1, {}},
@@ -142,8 +187,8 @@ TEST_P(InternetDnsServer, ProbesInOrderAndStopsAtTheFirstWayOut) {
     for (const char* text : c.servers)
         servers.push_back(DottedAddress(text));
     std::vector<std::string> probed;
-    const int32_t index = FindInternetDnsServer(servers.data(), static_cast<uint32_t>(servers.size()), c.publicFound,
-                                                [&](uint32_t server) {
+    const int32_t index = FindInternetDnsServer(servers.data(), static_cast<uint32_t>(servers.size()),
+                                                c.publicFound, [&](uint32_t server) {
                                                     char text[INET_ADDRSTRLEN];
                                                     in_addr value{};
                                                     value.s_addr = server;

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/brand.h"
-#include "app/thread_helper.h"
+#include "brand/brand.h"
+#include "keeper/thread_helper.h"
 #include "tests/keeper/keeper_lab_fixture.h"
 
 namespace keeper_test {
@@ -29,11 +29,11 @@ int32_t RecordingIgdCheck(const char* router, const char* local, const char* mac
 
 struct Topology {
     const char* name;
-    bool publicNetwork;     // 198.51.100.0/24 between pc and router, with a public DNS server
-    bool lease;             // the pc's address carries a lifetime
+    bool publicNetwork; // 198.51.100.0/24 between pc and router, with a public DNS server
+    bool lease;         // the pc's address carries a lifetime
     bool webHostsResolve;
     uint32_t type;
-    const char* address;    // the chosen address
+    const char* address; // the chosen address
     const char* internetDns;
     bool igdChecked;
 };
@@ -57,22 +57,27 @@ class NetworkTypes : public KeeperLab, public testing::WithParamInterface<Topolo
         std::ofstream(config) << "no-resolv\nno-hosts\nno-poll\nlocal=/#/\nbind-interfaces\n"
                               << "listen-address=198.51.100.1\naddn-hosts=" << lab_.dir << "/webhosts\n";
         std::string error;
-        dns_ = lab::LabProcess::Start(lab_.nsRouter, {"dnsmasq", "--keep-in-foreground", "--conf-file=" + config},
+        dns_ = lab::LabProcess::Start(lab_.nsRouter,
+                                      {"dnsmasq", "--keep-in-foreground", "--conf-file=" + config},
                                       lab_.dir + "/dnsmasq-public.out", &error);
         ASSERT_TRUE(dns_) << error;
         bool listening = false;
         for (int i = 0; i < 50 && !listening; ++i) {
-            listening = lab::RunInNamespace(lab_.nsRouter, {"sh", "-c", "ss -Hlun 'src 198.51.100.1:53' | grep -q ."}) == 0;
+            listening = lab::RunInNamespace(lab_.nsRouter,
+                                            {"sh", "-c", "ss -Hlun 'src 198.51.100.1:53' | grep -q ."}) == 0;
             if (!listening)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_TRUE(listening) << "the public DNS server does not listen";
-        Change("", std::string("ip addr add 198.51.100.10/24 dev lan0") + (lease ? " valid_lft 600 preferred_lft 600" : ""),
+        Change("",
+               std::string("ip addr add 198.51.100.10/24 dev lan0") +
+                   (lease ? " valid_lft 600 preferred_lft 600" : ""),
                "ip addr del 198.51.100.10/24 dev lan0");
         Change("", "ip route replace default via 198.51.100.1 dev lan0",
                "ip route replace default via " + lab_.routerIp + " dev lan0");
         // /etc/resolv.conf is the lab's file for this namespace: rewritten in place, restored at the end.
-        Change("", "printf 'nameserver " + lab_.routerIp + "\\nnameserver 198.51.100.1\\n' > /etc/resolv.conf",
+        Change("",
+               "printf 'nameserver " + lab_.routerIp + "\\nnameserver 198.51.100.1\\n' > /etc/resolv.conf",
                "printf 'nameserver " + lab_.routerIp + "\\n' > /etc/resolv.conf");
     }
 
@@ -87,7 +92,8 @@ TEST_P(NetworkTypes, AnalysisOnItsWorkerFindsTypeAddressAndDnsServer) {
         Change("", "ip addr change 10.61.0.10/16 dev lan0 valid_lft 600 preferred_lft 600",
                "ip addr change 10.61.0.10/16 dev lan0 valid_lft forever preferred_lft forever");
     if (!t.webHostsResolve)
-        Change("", lab_.binDir + "/setrova-lab dns-webhosts off", lab_.binDir + "/setrova-lab dns-webhosts on");
+        Change("", lab_.binDir + "/setrova-lab dns-webhosts off",
+               lab_.binDir + "/setrova-lab dns-webhosts on");
     ASSERT_FALSE(HasFatalFailure());
 
     igdCall = IgdCall();
@@ -100,7 +106,8 @@ TEST_P(NetworkTypes, AnalysisOnItsWorkerFindsTypeAddressAndDnsServer) {
     uint32_t type = 99;
     std::atomic<uint32_t> done{0};
     int32_t result = -1;
-    ASSERT_TRUE(ThreadHelper<CNetworkKeeper>(keeper.get(), &CNetworkKeeper::Analyse, &type, &done, &result).Run());
+    ASSERT_TRUE(
+        ThreadHelper<CNetworkKeeper>(keeper.get(), &CNetworkKeeper::Analyse, &type, &done, &result).Run());
     for (int i = 0; i < 600 && !done.load(std::memory_order_acquire); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(done.load(), 1u) << "the analysis did not end within a minute";

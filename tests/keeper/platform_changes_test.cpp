@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "lab/labkit/lab_env.h"
 #include "platform/arp_probe.h"
 #include "platform/network_changes.h"
@@ -51,7 +51,8 @@ TEST_F(PlatformChanges, AliasAddressIsAddedUnderItsLabelCountedAndDeletedExactly
     ASSERT_EQ(Platform_CountInterfaceAddresses(20, &before), 0);
     ASSERT_EQ(Platform_AddIPv4Address(Index("pc0"), alias, mask, &context), 0);
     EXPECT_EQ(context, Index("pc0"));
-    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"), "169.254.12.34/16 brd 169.254.255.255 scope global pc0:ll"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"),
+                         "169.254.12.34/16 brd 169.254.255.255 scope global pc0:ll"));
     ASSERT_EQ(Platform_CountInterfaceAddresses(20, &after), 0);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(Platform_CountInterfaceAddresses(after - 1, &after), PLATFORM_E_TOO_MANY);
@@ -75,7 +76,8 @@ TEST_F(PlatformChanges, StaticNeighbourAndHostRouteThroughIt) {
     uint32_t context = 0;
     ASSERT_EQ(Platform_AddIPv4Address(Index("pc0"), Ip("169.254.1.2"), Ip("255.255.0.0"), &context), 0);
     ASSERT_EQ(Platform_AddStaticNeighbour(Index("pc0"), Ip("169.254.0.0"), broadcast, 6), 0);
-    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 neigh show dev pc0"), "169.254.0.0 lladdr ff:ff:ff:ff:ff:ff PERMANENT"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 neigh show dev pc0"),
+                         "169.254.0.0 lladdr ff:ff:ff:ff:ff:ff PERMANENT"));
 
     // The first direct route of the table serves as the template for the host route.
     PlatformRouteRow* rows = nullptr;
@@ -95,7 +97,8 @@ TEST_F(PlatformChanges, StaticNeighbourAndHostRouteThroughIt) {
     host.interfaceIndex = Index("pc0");
     ASSERT_EQ(Platform_AddRoute(&host), 0);
     EXPECT_EQ(Platform_AddRoute(&host), PLATFORM_E_EXISTS);
-    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 route show 192.168.0.99"), "192.168.0.99 via 169.254.0.0 dev pc0"));
+    EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 route show 192.168.0.99"),
+                         "192.168.0.99 via 169.254.0.0 dev pc0"));
 
     host.metric = 0;
     EXPECT_EQ(Platform_DeleteRoute(&host), 0);
@@ -155,13 +158,22 @@ TEST_F(PlatformChanges, WithoutTheCapabilityEveryChangeFailsClearly) {
     const uint32_t pc0 = Index("pc0");
     const PlatformRouteRow host{Ip("192.168.0.99"), 0xFFFFFFFFu, 0, pc0, PLATFORM_ROUTE_DIRECT, 0};
     const std::vector<std::pair<const char*, std::function<int32_t()>>> operations = {
-        {"add address", [&] { uint32_t c; return Platform_AddIPv4Address(pc0, Ip("169.254.9.9"), Ip("255.255.0.0"), &c); }},
-        {"delete address", [&] { return Platform_DeleteIPv4Address(pc0, Ip("10.80.0.1"), Ip("255.255.255.0")); }},
+        {"add address",
+         [&] {
+             uint32_t c;
+             return Platform_AddIPv4Address(pc0, Ip("169.254.9.9"), Ip("255.255.0.0"), &c);
+         }},
+        {"delete address",
+         [&] { return Platform_DeleteIPv4Address(pc0, Ip("10.80.0.1"), Ip("255.255.255.0")); }},
         {"add neighbour", [&] { return Platform_AddStaticNeighbour(pc0, Ip("169.254.0.0"), broadcast, 6); }},
         {"delete neighbour", [&] { return Platform_DeleteNeighbour(pc0, Ip("10.80.0.2")); }},
         {"add route", [&] { return Platform_AddRoute(&host); }},
         {"delete route", [&] { return Platform_DeleteRoute(&host); }},
-        {"ARP probe", [&] { uint32_t a; return Platform_ProbeArp(pc0, Ip("10.80.0.1"), Ip("10.80.0.2"), 100, &a); }},
+        {"ARP probe",
+         [&] {
+             uint32_t a;
+             return Platform_ProbeArp(pc0, Ip("10.80.0.1"), Ip("10.80.0.2"), 100, &a);
+         }},
     };
     for (const auto& operation : operations)
         EXPECT_EQ(WithoutNetworkCapabilities(operation.second), PLATFORM_E_NOT_PERMITTED) << operation.first;

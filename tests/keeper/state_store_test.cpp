@@ -1,6 +1,6 @@
 // The state store and the firewall stand-in, in a state directory made for each test.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/firewall.h"
 #include "platform/state_store.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/thread_helper.h"
+#include "keeper/thread_helper.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "lab/labkit/lab_env.h"
 
 namespace {
@@ -53,7 +53,7 @@ struct Datagram {
 
 // A UDP socket of the pc, bound to one of its LAN addresses as a discovery client's would be.
 class PcSocket {
-public:
+  public:
     explicit PcSocket(const std::string& localIp) {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         int on = 1;
@@ -64,8 +64,9 @@ public:
     ~PcSocket() { close(fd_); }
 
     void SendTo(const Bytes& bytes, const sockaddr_in& to) {
-        EXPECT_EQ(sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
-                  static_cast<ssize_t>(bytes.size()))
+        EXPECT_EQ(
+            sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+            static_cast<ssize_t>(bytes.size()))
             << std::strerror(errno);
     }
     void Broadcast(const Bytes& bytes) { SendTo(bytes, Address("255.255.255.255", kSearchPort)); }
@@ -76,7 +77,8 @@ public:
         const auto end = Clock::now() + kReplyWindow;
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             pollfd readable{fd_, POLLIN, 0};
-            int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count());
+            int waitMs =
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count());
             if (poll(&readable, 1, waitMs) <= 0)
                 break;
             Datagram datagram{Bytes(2048), {}};
@@ -91,12 +93,13 @@ public:
         return received;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
 std::unique_ptr<lab::DiscoverySimulator> StartDevices(const lab::LabEnvironment& env, const std::string& ns,
-                                                      std::vector<std::string> lines, bool answerAll = false) {
+                                                      std::vector<std::string> lines,
+                                                      bool answerAll = false) {
     std::string error;
     auto simulator = lab::DiscoverySimulator::Start(env, ns, {std::move(lines), answerAll}, &error);
     EXPECT_TRUE(simulator) << error;
@@ -114,7 +117,8 @@ template <typename Predicate> bool Eventually(Predicate done) {
     return true;
 }
 
-const std::string kDeviceA = "name=PN2100-SETR-000001 mac=025E7A000001 ip=169.254.3.4 model=PN2100 http=80 cap=0x10001";
+const std::string kDeviceA =
+    "name=PN2100-SETR-000001 mac=025E7A000001 ip=169.254.3.4 model=PN2100 http=80 cap=0x10001";
 const std::string kDeviceB = "name=PN2100-SETR-000002 mac=025E7A000002 ip=0.0.0.0 http=8080";
 const Bytes kMacB = {0x02, 0x5e, 0x7a, 0x00, 0x00, 0x02};
 
@@ -131,14 +135,14 @@ TEST(LabDiscovery, DevicesAnswerAHandBuiltSearchAndLogEachAcknowledgementAgainst
     std::vector<Datagram> replies = pc.Collect();
     ASSERT_EQ(replies.size(), 2u);
 
-    const Bytes expectedA = {0x02, 0x44, 0x33, 0x22, 0x11,                                   // opcode, id
-                             0x01, 0x12, 'P', 'N', '2', '1', '0', '0', '-', 'S', 'E', 'T', 'R', // name
-                             '-', '0', '0', '0', '0', '0', '1',                             //
-                             0x02, 0x06, 0x02, 0x5e, 0x7a, 0x00, 0x00, 0x01,                // MAC
-                             0x03, 0x04, 169, 254, 3, 4,                                    // address
-                             0x04, 0x12, 0x06, 0x02, 0x50, 0x00,                            // HTTP port
-                             0x09, 0x06, 'P', 'N', '2', '1', '0', '0',                      // model
-                             0x10, 0x04, 0x01, 0x00, 0x01, 0x00};                           // capability
+    const Bytes expectedA = {0x02, 0x44, 0x33, 0x22, 0x11, // opcode, id
+                             0x01, 0x12, 'P',  'N',  '2',  '1',  '0',  '0',  '-', 'S', 'E', 'T', 'R', // name
+                             '-',  '0',  '0',  '0',  '0',  '0',  '1',                                 //
+                             0x02, 0x06, 0x02, 0x5e, 0x7a, 0x00, 0x00, 0x01,                          // MAC
+                             0x03, 0x04, 169,  254,  3,    4,               // address
+                             0x04, 0x12, 0x06, 0x02, 0x50, 0x00,            // HTTP port
+                             0x09, 0x06, 'P',  'N',  '2',  '1',  '0',  '0', // model
+                             0x10, 0x04, 0x01, 0x00, 0x01, 0x00};           // capability
     const Datagram& fromA = HoldsMac(replies[0].bytes, kMacB) ? replies[1] : replies[0];
     const Datagram& fromB = HoldsMac(replies[0].bytes, kMacB) ? replies[0] : replies[1];
     EXPECT_EQ(fromA.bytes, expectedA);
@@ -176,7 +180,8 @@ TEST_P(LabDiscoveryFilter, AMacFilteredSearchIsAnsweredByThatDeviceUnlessAllAnsw
     pc.Broadcast(search);
     std::vector<Datagram> replies = pc.Collect();
     ASSERT_EQ(replies.size(), GetParam().expectedReplies);
-    EXPECT_EQ(std::count_if(replies.begin(), replies.end(), [](const Datagram& d) { return HoldsMac(d.bytes, kMacB); }),
+    EXPECT_EQ(std::count_if(replies.begin(), replies.end(),
+                            [](const Datagram& d) { return HoldsMac(d.bytes, kMacB); }),
               1);
     ASSERT_TRUE(Eventually([&] { return devices->Requests().size() == 1; }));
     EXPECT_EQ(devices->Requests()[0].macFilter, "025E7A000002");

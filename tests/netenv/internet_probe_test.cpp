@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
 #include "tests/netenv/fake_dns_server.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "lab/labkit/lab_env.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "platform/browser.h"
 
 namespace {

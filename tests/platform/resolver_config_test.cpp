@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resolver_config.h"
+#include "base/resolver_config.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/runtime_paths.h"
+#include "base/runtime_paths.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_memory.h"
-#include "devctl/porting/os_result.h"
 
 TEST(OSMemory, AllocZeroFillsAndFreeClearsThePointer) {
     void* block = nullptr;

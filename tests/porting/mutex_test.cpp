@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/porting/os_mutex.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

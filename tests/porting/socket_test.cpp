@@ -1,4 +1,5 @@
-// Runs inside the program's own network namespace (tests/support/private_netns_environment.cpp): only its loopback exists.
+// Runs inside the program's own network namespace (tests/support/private_netns_environment.cpp): only its
+// loopback exists.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -10,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_socket.h"
 
 namespace {

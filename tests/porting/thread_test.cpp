@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_sync.h"
 #include "devctl/porting/os_thread.h"
 #include "devctl/porting/os_time.h"

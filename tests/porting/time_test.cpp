@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_time.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "netenv/netenv_detector.h"
 #include "tests/upnp/description_text.h"
+#include "upnp/netenv_support_igd.h"
 #include "upnp/upnp_control_point.h"
 #include "upnp/upnp_xml_parser.h"
 
@@ -56,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "[UPNPControlPoint_Initial] Invalid ulDefaultRouterIPAddress\r\n"},
         ConfigCase{"local", [](UPnPControlPointConfig* c) { std::strcpy(c->localAddress, "192.168.1.300"); },
                    UPNP_E_ARGUMENT, "[UPNPControlPoint_Initial] Invalid acLocalIPAddress\r\n"},
-        ConfigCase{"local_unterminated", [](UPnPControlPointConfig* c) { std::memset(c->localAddress, '1', 16); },
-                   UPNP_E_ARGUMENT, "[UPNPControlPoint_Initial] Invalid acLocalIPAddress\r\n"},
+        ConfigCase{"local_unterminated",
+                   [](UPnPControlPointConfig* c) { std::memset(c->localAddress, '1', 16); }, UPNP_E_ARGUMENT,
+                   "[UPNPControlPoint_Initial] Invalid acLocalIPAddress\r\n"},
         ConfigCase{"mac_short", [](UPnPControlPointConfig* c) { c->mac[11] = '\0'; }, UPNP_E_ARGUMENT,
                    "[NetUtility_IsValidMACAddr] Invalid MAC address length\r\n"
                    "[UPNPControlPoint_Initial] Invalid MAC Address\r\n"},
@@ -106,7 +107,7 @@ struct WalkCase {
 };
 
 class DescriptionWalkTest : public testing::TestWithParam<WalkCase> {
-protected:
+  protected:
     void SetUp() override {
         UPnPControlPointConfig config = GoodConfig();
         ASSERT_EQ(UPNPControlPoint_Initial(&controlPoint_, &config), UPNP_OK);
@@ -136,20 +137,21 @@ const std::string kIpService = Service("WANIPConnection", "/ctl/ip", "/evt/ip");
 const std::string kPppService = Service("WANPPPConnection", "/ctl/ppp", "/evt/ppp");
 
 std::string WithRoot(const std::string& rootDevice) {
-    return "<?xml version=\"1.0\"?><root><specVersion><major>1</major></specVersion>" + rootDevice + "</root>";
+    return "<?xml version=\"1.0\"?><root><specVersion><major>1</major></specVersion>" + rootDevice +
+           "</root>";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, DescriptionWalkTest,
     testing::Values(
-        WalkCase{"ip_only", IgdDescription(kIpService), 5431, UPNP_OK, UPNP_SERVICE_WANIP, 5431, "/ctl/ip", 5431,
-                 "/evt/ip"},
+        WalkCase{"ip_only", IgdDescription(kIpService), 5431, UPNP_OK, UPNP_SERVICE_WANIP, 5431, "/ctl/ip",
+                 5431, "/evt/ip"},
         // Both offered: the PPP connection wins, wherever it stands in the list.
-        WalkCase{"both_ip_first", IgdDescription(kIpService + kPppService), 5431, UPNP_OK, UPNP_SERVICE_WANPPP,
-                 5431, "/ctl/ppp", 5431, "/evt/ppp"},
+        WalkCase{"both_ip_first", IgdDescription(kIpService + kPppService), 5431, UPNP_OK,
+                 UPNP_SERVICE_WANPPP, 5431, "/ctl/ppp", 5431, "/evt/ppp"},
         WalkCase{"absolute_control_url",
-                 IgdDescription(Service("WANIPConnection", "http://192.168.1.1:49152/ctl/ip", "/evt/ip")), 5431,
-                 UPNP_OK, UPNP_SERVICE_WANIP, 49152, "/ctl/ip", 5431, "/evt/ip"},
+                 IgdDescription(Service("WANIPConnection", "http://192.168.1.1:49152/ctl/ip", "/evt/ip")),
+                 5431, UPNP_OK, UPNP_SERVICE_WANIP, 49152, "/ctl/ip", 5431, "/evt/ip"},
         WalkCase{"url_base_port", IgdDescription(kIpService, "http://192.168.1.1:2869/"), 5431, UPNP_OK,
                  UPNP_SERVICE_WANIP, 2869, "/ctl/ip", 2869, "/evt/ip"},
         WalkCase{"url_base_without_port", IgdDescription(kIpService, "http://192.168.1.1"), 5431, UPNP_OK,
@@ -157,32 +159,35 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"empty_event_url", IgdDescription(Service("WANIPConnection", "/ctl/ip", "")), 5431, UPNP_OK,
                  UPNP_SERVICE_WANIP, 5431, "/ctl/ip", 5431, ""},
         // The gateway may be an embedded device of a root of another type, behind a sibling without it.
-        WalkCase{"gateway_embedded",
-                 WithRoot(Device("MediaServer", "",
-                                 Device("Printer", "") +
-                                     Device("InternetGatewayDevice", "",
-                                            Device("WANDevice", "", Device("WANConnectionDevice", kPppService))))),
-                 80, UPNP_OK, UPNP_SERVICE_WANPPP, 80, "/ctl/ppp", 80, "/evt/ppp"},
+        WalkCase{
+            "gateway_embedded",
+            WithRoot(Device("MediaServer", "",
+                            Device("Printer", "") +
+                                Device("InternetGatewayDevice", "",
+                                       Device("WANDevice", "", Device("WANConnectionDevice", kPppService))))),
+            80, UPNP_OK, UPNP_SERVICE_WANPPP, 80, "/ctl/ppp", 80, "/evt/ppp"},
         WalkCase{"no_connection_service", IgdDescription(Service("WANIPv6FirewallControl", "/ctl/fw")), 5431,
                  UPNP_E_PARSE, UPNP_SERVICE_NONE, 0, "", 0, ""},
         WalkCase{"no_wan_connection_device",
-                 WithRoot(Device("InternetGatewayDevice", "", Device("WANDevice", kIpService))), 5431, UPNP_E_PARSE,
-                 UPNP_SERVICE_NONE, 0, "", 0, ""},
+                 WithRoot(Device("InternetGatewayDevice", "", Device("WANDevice", kIpService))), 5431,
+                 UPNP_E_PARSE, UPNP_SERVICE_NONE, 0, "", 0, ""},
         WalkCase{"missing_control_url",
-                 IgdDescription("<service><serviceType>urn:schemas-upnp-org:service:WANIPConnection:1</serviceType>"
-                                "<SCPDURL>/x.xml</SCPDURL></service>"),
+                 IgdDescription(
+                     "<service><serviceType>urn:schemas-upnp-org:service:WANIPConnection:1</serviceType>"
+                     "<SCPDURL>/x.xml</SCPDURL></service>"),
                  5431, UPNP_E_PARSE, UPNP_SERVICE_NONE, 0, "", 0, ""},
         WalkCase{"bad_control_port", IgdDescription(Service("WANIPConnection", "http://192.168.1.1:70000/c")),
                  5431, UPNP_E_PARSE, UPNP_SERVICE_NONE, 0, "", 0, ""},
-        WalkCase{"not_xml", "HTTP garbage <root><device>", 5431, UPNP_E_XML, UPNP_SERVICE_NONE, 0, "", 0, ""}),
+        WalkCase{"not_xml", "HTTP garbage <root><device>", 5431, UPNP_E_XML, UPNP_SERVICE_NONE, 0, "", 0,
+                 ""}),
     [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 // A device without deviceType ends the search at its level: a gateway listed after it is not reached.
 TEST_F(DescriptionWalkTest, DeviceWithoutTypeEndsTheSearchAtItsLevel) {
-    const std::string gateway =
-        Device("InternetGatewayDevice", "", Device("WANDevice", "", Device("WANConnectionDevice", kIpService)));
-    const std::string text =
-        WithRoot(Device("MediaServer", "", "<device><friendlyName>untyped</friendlyName></device>" + gateway));
+    const std::string gateway = Device("InternetGatewayDevice", "",
+                                       Device("WANDevice", "", Device("WANConnectionDevice", kIpService)));
+    const std::string text = WithRoot(
+        Device("MediaServer", "", "<device><friendlyName>untyped</friendlyName></device>" + gateway));
     std::memcpy(controlPoint_->response, text.c_str(), text.size() + 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(UPnPXmlParser_IGDDescription(controlPoint_), UPNP_E_PARSE);

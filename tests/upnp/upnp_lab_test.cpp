@@ -12,8 +12,8 @@
 
 #include "lab/labkit/lab_env.h"
 #include "lab/labkit/upnp_lab.h"
-#include "netenv/netenv_detector.h"
 #include "tests/upnp/description_text.h"
+#include "upnp/netenv_support_igd.h"
 #include "upnp/upnp_control_point.h"
 
 namespace {
@@ -37,7 +37,7 @@ bool Eventually(const std::function<bool()>& done) {
 }
 
 class UpnpLab : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
@@ -52,7 +52,8 @@ protected:
     void TearDown() override { UPNPControlPoint_Release(&controlPoint_); }
 
     // A hand-made device on the router's own address that serves `description` at kDescriptionPath.
-    std::unique_ptr<lab::SsdpResponder> StartRouter(const std::string& answer, lab::SsdpResponder::AnswerTo answerTo,
+    std::unique_ptr<lab::SsdpResponder> StartRouter(const std::string& answer,
+                                                    lab::SsdpResponder::AnswerTo answerTo,
                                                     const std::string& description, uint32_t delayMs = 0) {
         lab::SsdpResponder::Options options;
         options.address = lab_.routerIp;
@@ -69,7 +70,8 @@ protected:
     }
 
     std::string RouterLocation() const {
-        return "LOCATION: http://" + lab_.routerIp + ":" + std::to_string(kDescriptionPort) + kDescriptionPath;
+        return "LOCATION: http://" + lab_.routerIp + ":" + std::to_string(kDescriptionPort) +
+               kDescriptionPath;
     }
 
     lab::LabEnvironment lab_;
@@ -80,7 +82,8 @@ TEST_F(UpnpLab, RealGatewayIsFoundAndItsIpConnectionRead) {
     std::string error;
     auto gateway = lab::UpnpGateway::Start(lab_, {}, &error);
     ASSERT_TRUE(gateway) << error;
-    EXPECT_EQ(NetenvDetector_SupportIGD(lab_.routerIp.c_str(), lab_.pcLan1Ip.c_str(), kMac, kSearchSeconds), 0)
+    EXPECT_EQ(NetenvDetector_SupportIGD(lab_.routerIp.c_str(), lab_.pcLan1Ip.c_str(), kMac, kSearchSeconds),
+              0)
         << gateway->Output();
 
     ASSERT_EQ(UPNPControlPoint_SearchIGD(controlPoint_, kSearchSeconds), UPNP_OK) << gateway->Output();
@@ -89,7 +92,8 @@ TEST_F(UpnpLab, RealGatewayIsFoundAndItsIpConnectionRead) {
     EXPECT_EQ(controlPoint_->serviceKind, static_cast<uint32_t>(UPNP_SERVICE_WANIP));
     EXPECT_EQ(controlPoint_->control.port, gateway->httpPort());
     EXPECT_NE(controlPoint_->control.path[0], '\0');
-    EXPECT_EQ(std::string(controlPoint_->controlHostPort), lab_.routerIp + ":" + std::to_string(gateway->httpPort()));
+    EXPECT_EQ(std::string(controlPoint_->controlHostPort),
+              lab_.routerIp + ":" + std::to_string(gateway->httpPort()));
 }
 
 TEST_F(UpnpLab, RouterAnsweringOnlyMulticastIsFoundOnTheSecondAttempt) {
@@ -126,7 +130,8 @@ TEST_F(UpnpLab, AnotherDeviceAnsweringTheMulticastFirstFailsThatAttempt) {
     EXPECT_NE(trace.find("[UPNPControlPoint_Communicate_Discovery] Receive response from other device\r\n"),
               std::string::npos)
         << trace;
-    EXPECT_NE(trace.find("[UPNPControlPoint_Communicate_Discovery] Retry 2 times failed\r\n"), std::string::npos);
+    EXPECT_NE(trace.find("[UPNPControlPoint_Communicate_Discovery] Retry 2 times failed\r\n"),
+              std::string::npos);
     EXPECT_EQ(device->AnswersSent(), 1u);
     // The router did answer the multicast, only later; its log may trail the exchange by a moment.
     EXPECT_TRUE(Eventually([&] { return router->AnswersSent() == 1; }));
@@ -170,22 +175,25 @@ TEST_P(UpnpLabBadAnswer, SearchFailsWithoutFetchingADescription) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UpnpLabBadAnswer,
-    testing::Values(BadAnswerCase{"port_out_of_range", lab::IgdAnswer("LOCATION: http://10.61.0.1:654321/d.xml")},
-                    BadAnswerCase{"lower_case_header", lab::IgdAnswer("location: http://10.61.0.1:5431/dyndev/uuid")},
-                    BadAnswerCase{"no_path", lab::IgdAnswer("LOCATION: http://10.61.0.1:5431")},
-                    // Text after a NUL byte is never read as part of the answer.
-                    BadAnswerCase{"garbage", std::string(kGarbage, sizeof kGarbage - 1)}),
+    testing::Values(
+        BadAnswerCase{"port_out_of_range", lab::IgdAnswer("LOCATION: http://10.61.0.1:654321/d.xml")},
+        BadAnswerCase{"lower_case_header", lab::IgdAnswer("location: http://10.61.0.1:5431/dyndev/uuid")},
+        BadAnswerCase{"no_path", lab::IgdAnswer("LOCATION: http://10.61.0.1:5431")},
+        // Text after a NUL byte is never read as part of the answer.
+        BadAnswerCase{"garbage", std::string(kGarbage, sizeof kGarbage - 1)}),
     [](const testing::TestParamInfo<BadAnswerCase>& info) { return std::string(info.param.name); });
 
 // A LOCATION that points to a path the router does not serve ends in the description step.
 TEST_F(UpnpLab, DescriptionThatCannotBeFetchedFailsTheSearch) {
-    auto router = StartRouter(lab::IgdAnswer("LOCATION: http://10.61.0.1:5431/missing.xml"),
-                              lab::SsdpResponder::AnswerTo::kBoth, IgdDescription(Service("WANIPConnection", "/c")));
+    auto router =
+        StartRouter(lab::IgdAnswer("LOCATION: http://10.61.0.1:5431/missing.xml"),
+                    lab::SsdpResponder::AnswerTo::kBoth, IgdDescription(Service("WANIPConnection", "/c")));
     ASSERT_TRUE(router);
     testing::internal::CaptureStdout();
     EXPECT_EQ(UPNPControlPoint_SearchIGD(controlPoint_, kSearchSeconds), UPNP_FAIL);
     const std::string trace = testing::internal::GetCapturedStdout();
-    EXPECT_NE(trace.find("[UPNPControlPoint_SearchIGD] Get IGD description failed\r\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("[UPNPControlPoint_SearchIGD] Get IGD description failed\r\n"), std::string::npos)
+        << trace;
     EXPECT_EQ(router->DescriptionGets(), std::vector<std::string>{"/missing.xml"});
 }
 

@@ -1,7 +1,7 @@
 // The device list: its columns, what each row shows, updates in place and the sort by column.
 #include <wx/listctrl.h>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "tests/gui/main_dialog/main_dialog_fixture.h"
 #include "tests/gui/support/gui_pump.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/app_options.h"
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "tests/gui/support/gui_pump.h"
 #include "tests/gui/support/gui_test_app.h"
 
@@ -230,4 +230,3 @@ std::vector<std::string> MainDialogTest::Column(int column) const {
         texts.push_back(Cell(row, column));
     return texts;
 }
-

@@ -17,7 +17,7 @@
 #include "app/main_dialog.h"
 #include "discovery/device_record.h"
 #include "tests/gui/support/gui_driver.h"
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
 
 class wxButton;
 class wxListCtrl;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/about_dialog.h"
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "resources/embedded_resources.h"
 #include "tests/gui/support/gui_pump.h"
 

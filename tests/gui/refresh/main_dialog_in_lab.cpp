@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/app_options.h"
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "tests/gui/startup/device_rows.h"
 #include "tests/gui/support/gui_pump.h"
 #include "tests/gui/support/gui_test_app.h"

@@ -13,7 +13,7 @@
 #include "app/main_dialog.h"
 #include "lab/labkit/lab_env.h"
 #include "tests/gui/support/gui_driver.h"
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
 
 class MainDialogInLab : public testing::Test {
   protected:

@@ -11,7 +11,7 @@
 #include <chrono>
 
 #include "tests/gui/startup/device_rows.h"
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "app/app_options.h"
 #include "app/kx2_app.h"
 #include "app/termination_signals.h"
-#include "netenv/netenv_detector.h"
 #include "tests/gui/startup/app_child.h"
 #include "tests/gui/startup/main_dialog_watch.h"
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
+#include "upnp/netenv_support_igd.h"
 
 namespace {
 

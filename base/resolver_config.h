@@ -1,7 +1,7 @@
 /* The DNS servers of the resolver configuration this process sees ("nameserver" lines of /etc/resolv.conf;
  * inside a lab namespace `ip netns exec` puts the namespace's own file there). */
-#ifndef SETROVA_PLATFORM_RESOLVER_CONFIG_H
-#define SETROVA_PLATFORM_RESOLVER_CONFIG_H
+#ifndef SETROVA_BASE_RESOLVER_CONFIG_H
+#define SETROVA_BASE_RESOLVER_CONFIG_H
 
 #include <stdint.h>
 

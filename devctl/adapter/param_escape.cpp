@@ -1,9 +1,9 @@
-#include "devctl/param/param_escape.h"
+#include "devctl/adapter/param_escape.h"
 
 #include <cstring>
 
+#include "base/os_result.h"
 #include "devctl/param/param_result.h"
-#include "devctl/porting/os_result.h"
 
 namespace {
 

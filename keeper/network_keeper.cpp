@@ -1,6 +1,6 @@
 // CNetworkKeeper: construction and destruction, the analysis, the IGD check and the free-address
 // suggestion. Link-local access is in link_local_access.cpp.
-#include "netenv/network_keeper.h"
+#include "keeper/network_keeper.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/brand.h"
-#include "netenv/free_address.h"
+#include "base/resolver_config.h"
+#include "brand/brand.h"
+#include "devctl/porting/os_trace.h"
+#include "keeper/free_address.h"
+#include "netenv/dotted_text.h"
 #include "platform/arp_probe.h"
 #include "platform/firewall.h"
-#include "platform/resolver_config.h"
-#include "netenv/dotted_text.h"
-#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ std::string ProgramImagePath() {
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
 }
 
-
 } // namespace
 
 // The clock's seconds and milliseconds, so that two runs pick different aliases and candidates.
@@ -38,7 +37,8 @@ uint32_t CNetworkKeeper::ClockSeed() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-CNetworkKeeper::CNetworkKeeper(const NetworkKeeperOptions& options) : options_(options), random_(ClockSeed()) {
+CNetworkKeeper::CNetworkKeeper(const NetworkKeeperOptions& options)
+    : options_(options), random_(ClockSeed()) {
     if (options_.arpProbe == nullptr)
         options_.arpProbe = Platform_ProbeArp;
 }
@@ -98,11 +98,13 @@ int32_t CNetworkKeeper::Analyse(void* networkType) {
 
     int32_t internetServer = -1;
     if (checkInternet_) {
-        internetServer = FindInternetDnsServer(servers, serverCount, findings_.publicFound != 0, [](uint32_t server) {
-            uint32_t connected = 0;
-            return NetenvDetector_IsConnectToInternet(&connected, DottedText(server).c_str()) == NETENV_OK &&
-                   connected != 0;
-        });
+        internetServer =
+            FindInternetDnsServer(servers, serverCount, findings_.publicFound != 0, [](uint32_t server) {
+                uint32_t connected = 0;
+                return NetenvDetector_IsConnectToInternet(&connected, DottedText(server).c_str()) ==
+                           NETENV_OK &&
+                       connected != 0;
+            });
     }
     internetDnsIndex_ = internetServer < 0 ? 0 : static_cast<uint32_t>(internetServer);
 
@@ -167,7 +169,8 @@ int32_t CNetworkKeeper::SuggestFreeAddress(const NetworkInformation& information
                 const NetenvAddressEntry& entry = table_[i].addresses[j];
                 // The link-local network entry of an alias is no address to send from.
                 const bool isNetworkEntry = entry.address == (entry.address & entry.mask);
-                if (entry.mask != 0 && !isNetworkEntry && (entry.address & entry.mask) == (candidate & entry.mask)) {
+                if (entry.mask != 0 && !isNetworkEntry &&
+                    (entry.address & entry.mask) == (candidate & entry.mask)) {
                     interfaceIndex = table_[i].interfaceIndex;
                     source = entry.address;
                     break;
@@ -177,11 +180,13 @@ int32_t CNetworkKeeper::SuggestFreeAddress(const NetworkInformation& information
         if (interfaceIndex == 0)
             return NETENV_FAIL;
         uint32_t reply = 0;
-        const int32_t result = options_.arpProbe(interfaceIndex, source, candidate, options_.arpWaitMs, &reply);
+        const int32_t result =
+            options_.arpProbe(interfaceIndex, source, candidate, options_.arpWaitMs, &reply);
         *answered = reply != 0;
         return result;
     };
     random_.seed(ClockSeed());
-    const FreeAddressQuery query{information.address, information.mask, information.isPublic != 0, deviceAddress};
+    const FreeAddressQuery query{information.address, information.mask, information.isPublic != 0,
+                                 deviceAddress};
     return ::SuggestFreeAddress(query, probe, &random_, found, out, outSize);
 }

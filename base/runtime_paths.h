@@ -1,7 +1,7 @@
 /* Where the program keeps its small files: the runtime directory (lock files of named mutexes) and the
  * state directory (records that must survive a crash). */
-#ifndef SETROVA_PLATFORM_RUNTIME_PATHS_H
-#define SETROVA_PLATFORM_RUNTIME_PATHS_H
+#ifndef SETROVA_BASE_RUNTIME_PATHS_H
+#define SETROVA_BASE_RUNTIME_PATHS_H
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The program's runtime and state directories, created on first use.
-#include "platform/runtime_paths.h"
+#include "base/runtime_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -10,11 +10,11 @@
 #include <random>
 #include <thread>
 
-#include "netenv/alias_records.h"
-#include "netenv/network_keeper.h"
-#include "platform/network_changes.h"
-#include "netenv/dotted_text.h"
 #include "devctl/porting/os_trace.h"
+#include "keeper/alias_records.h"
+#include "keeper/network_keeper.h"
+#include "netenv/dotted_text.h"
+#include "platform/network_changes.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ const uint32_t kLinkLocalMask = inet_addr("255.255.0.0");
 const uint32_t kFactoryAddress = inet_addr("192.168.0.99");
 const uint8_t kBroadcastHardware[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-constexpr uint32_t kInterfaceListRoom = 20;   // entries the interface-count query makes room for
-constexpr uint32_t kCountPolls = 17;          // polls of the interface count after an alias was added
+constexpr uint32_t kInterfaceListRoom = 20; // entries the interface-count query makes room for
+constexpr uint32_t kCountPolls = 17;        // polls of the interface count after an alias was added
 constexpr auto kCountPollInterval = std::chrono::milliseconds(300);
-constexpr uint32_t kMaxFailedAttempts = 32;   // alias additions that never showed up
+constexpr uint32_t kMaxFailedAttempts = 32; // alias additions that never showed up
 
 // The number of interface addresses, or -1 when it cannot be read.
 int32_t InterfaceAddressCount() {
@@ -49,7 +49,6 @@ bool CountChanges(int32_t before) {
     }
     return false;
 }
-
 
 } // namespace
 
@@ -95,7 +94,8 @@ int32_t CNetworkKeeper::AddAliases() {
     uint32_t indexes[kMaxAliases];
     int32_t lastPosition = -1;
     // One interface of the address table is the loopback, which gets no alias.
-    aliasCount_ = NetenvDetector_GetInterfaceIdxList(indexes, kMaxAliases, &lastPosition) == NETENV_OK && lastPosition > 0
+    aliasCount_ = NetenvDetector_GetInterfaceIdxList(indexes, kMaxAliases, &lastPosition) == NETENV_OK &&
+                          lastPosition > 0
                       ? static_cast<uint32_t>(lastPosition)
                       : 0;
     uint32_t failedAttempts = 0;
@@ -212,7 +212,8 @@ void CNetworkKeeper::InstallHostRoute() {
 int32_t CNetworkKeeper::RemoveLinkLocalAccess() {
     for (uint32_t i = 0; i < adapterCount_; ++i) {
         Platform_DeleteNeighbour(table_[i].interfaceIndex, kLinkLocalNetwork);
-        const PlatformRouteRow route{kFactoryAddress, 0xFFFFFFFFu, kLinkLocalNetwork, table_[i].interfaceIndex,
+        const PlatformRouteRow route{kFactoryAddress,         0xFFFFFFFFu,
+                                     kLinkLocalNetwork,       table_[i].interfaceIndex,
                                      PLATFORM_ROUTE_INDIRECT, 0};
         Platform_DeleteRoute(&route);
     }

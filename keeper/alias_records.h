@@ -1,8 +1,8 @@
 // The records of the alias addresses the network keeper added, kept in the state store under the vendor's
 // and the application's names: one record per interface index (in decimal), holding the alias as dotted
 // text. They survive a crash, so the next run can take away an alias a dead run left behind.
-#ifndef SETROVA_NETENV_ALIAS_RECORDS_H
-#define SETROVA_NETENV_ALIAS_RECORDS_H
+#ifndef SETROVA_KEEPER_ALIAS_RECORDS_H
+#define SETROVA_KEEPER_ALIAS_RECORDS_H
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The IPv4 name servers of a resolver configuration file.
-#include "platform/resolver_config.h"
+#include "base/resolver_config.h"
 
 #include <arpa/inet.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 int32_t Platform_GetDnsServers(const char* path, uint32_t* outServers, uint32_t capacity,
                                uint32_t* outCount) {

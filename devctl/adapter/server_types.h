@@ -21,14 +21,14 @@ typedef struct ServerInterfaceVersion {
 
 /* The connection record of one device. */
 typedef struct ServerInfo {
-    char host[SERVER_HOST_SIZE];         /* dotted IPv4 address or name */
-    char user[SERVER_USER_SIZE];         /* empty is replaced by "root" */
+    char host[SERVER_HOST_SIZE]; /* dotted IPv4 address or name */
+    char user[SERVER_USER_SIZE]; /* empty is replaced by "root" */
     char password[SERVER_PASSWORD_SIZE];
-    uint32_t httpPort;                   /* 0 is replaced by 80 */
-    uint32_t ftpPort;                    /* 0 is replaced by 21 */
-    uint32_t timeoutMs;                  /* for every request; the keeper uses 45000 */
-    uint32_t tunnelOnly;                 /* only the parameter API is tried, through the tunnel mode */
-    uint32_t legacyFirst;                /* the legacy families are tried before the parameter API */
+    uint32_t httpPort;    /* 0 is replaced by 80 */
+    uint32_t ftpPort;     /* 0 is replaced by 21 */
+    uint32_t timeoutMs;   /* for every request; the keeper uses 45000 */
+    uint32_t tunnelOnly;  /* only the parameter API is tried, through the tunnel mode */
+    uint32_t legacyFirst; /* the legacy families are tried before the parameter API */
 } ServerInfo;
 
 /* Proxy settings; no caller of this program fills them, but every layer carries them. */

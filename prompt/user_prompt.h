@@ -5,8 +5,8 @@
 //
 // Captions and texts are UTF-8 in the program's own language; the GUI passes them through the translation
 // lookup before showing them, so callers mark them with N_() for the catalogue.
-#ifndef SETROVA_APP_USER_PROMPT_H
-#define SETROVA_APP_USER_PROMPT_H
+#ifndef SETROVA_PROMPT_USER_PROMPT_H
+#define SETROVA_PROMPT_USER_PROMPT_H
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // The network type decision.
-#include "netenv/network_decision.h"
+#include "keeper/network_decision.h"
 
 #include <arpa/inet.h>
 
@@ -19,7 +19,8 @@ NetworkFindings ReadNetworkFindings(const NetenvAdapter* table) {
     NetworkFindings findings;
     NetenvDetector_EnablePPPoE(table, &findings.pppFound, &findings.pppAdapter);
     NetenvDetector_EnableDHCP(table, &findings.dhcpFound, &findings.dhcpAdapter);
-    NetenvDetector_HasPublicIP(table, &findings.publicFound, &findings.publicAdapter, &findings.publicAddress);
+    NetenvDetector_HasPublicIP(table, &findings.publicFound, &findings.publicAdapter,
+                               &findings.publicAddress);
     return findings;
 }
 
@@ -59,7 +60,8 @@ void FindFixedAdapter(const NetenvAdapter* table, NetworkChoice* choice) {
 
 } // namespace
 
-NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings, bool internetReached) {
+NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings,
+                                bool internetReached) {
     NetworkChoice choice;
     if (!internetReached || table == nullptr)
         return choice;
@@ -68,7 +70,8 @@ NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFinding
     } else if (findings.publicFound) {
         const bool onDhcpAdapter = findings.dhcpFound && findings.publicAdapter == findings.dhcpAdapter;
         choice = {onDhcpAdapter ? kNetworkPublicDhcp : kNetworkPublicFixed,
-                  static_cast<uint32_t>(findings.publicAdapter), static_cast<uint32_t>(findings.publicAddress)};
+                  static_cast<uint32_t>(findings.publicAdapter),
+                  static_cast<uint32_t>(findings.publicAddress)};
     } else if (findings.dhcpFound) {
         choice = {kNetworkPrivateDhcp, static_cast<uint32_t>(findings.dhcpAdapter), 0};
     } else {

@@ -1,4 +1,4 @@
-#include "tests/gui/support/scripted_prompter.h"
+#include "tests/support/scripted_prompter.h"
 
 #include <fstream>
 

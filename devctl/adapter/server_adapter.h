@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "devctl/api/server_types.h"
+#include "devctl/adapter/server_types.h"
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_sync.h"
 
@@ -39,8 +39,8 @@ typedef struct ServerAdapterTable {
     int32_t (*SendCommand)(void* innerManager, const char* url, int post);
     /* One CGI command with its reply copied into reply (in/out size); *continuation, when given, receives a
      * handle for the rest when the reply did not fit. */
-    int32_t (*SendCommandRead)(void* innerManager, const char* url, int post, char* reply, uint32_t* inOutSize,
-                               void** continuation);
+    int32_t (*SendCommandRead)(void* innerManager, const char* url, int post, char* reply,
+                               uint32_t* inOutSize, void** continuation);
     /* Reads a value from the store (in/out size as ServerManager_GetParamValue). */
     int32_t (*GetValue)(void* innerManager, const char* name, char* value, uint32_t* inOutSize);
     /* Changes a value in the store and queues it. */

@@ -1,7 +1,7 @@
 // The tests' prompter: records every message, question and busy notice the program shows, and answers
 // questions from a list. Tests assert the exact captions and texts the user would see.
-#ifndef SETROVA_TESTS_GUI_SCRIPTED_PROMPTER_H
-#define SETROVA_TESTS_GUI_SCRIPTED_PROMPTER_H
+#ifndef SETROVA_TESTS_SCRIPTED_PROMPTER_H
+#define SETROVA_TESTS_SCRIPTED_PROMPTER_H
 
 #include <deque>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_prompt.h"
+#include "prompt/user_prompt.h"
 
 class CScriptedPrompter : public IUserPrompter {
   public:

@@ -1,5 +1,5 @@
 // Texts of the porting layer's result codes.
-#include "devctl/porting/os_result.h"
+#include "base/os_result.h"
 
 #include "devctl/porting/async_service.h"
 

@@ -1,8 +1,8 @@
 // The network analysis as plain functions over an adapter table: what the table says (PPP, public address,
 // DHCP), which DNS server leads to the Internet, and the resulting network type with the adapter and
 // address the program treats as the PC's own.
-#ifndef SETROVA_NETENV_NETWORK_DECISION_H
-#define SETROVA_NETENV_NETWORK_DECISION_H
+#ifndef SETROVA_KEEPER_NETWORK_DECISION_H
+#define SETROVA_KEEPER_NETWORK_DECISION_H
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +50,7 @@ struct NetworkChoice {
 
 // The network type and the chosen adapter and address. PPP wins over a public address, a public address
 // over DHCP. Without the Internet the choice stays at (0, 0).
-NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings, bool internetReached);
+NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings,
+                                bool internetReached);
 
 #endif

@@ -5,8 +5,8 @@
 // and a host route for the factory address 192.168.0.99) and removes it again, suggests free addresses,
 // and holds the device search controller. It holds no lock: the analysis runs on its worker while the
 // creator waits; everything else runs on the creator's thread.
-#ifndef SETROVA_NETENV_NETWORK_KEEPER_H
-#define SETROVA_NETENV_NETWORK_KEEPER_H
+#ifndef SETROVA_KEEPER_NETWORK_KEEPER_H
+#define SETROVA_KEEPER_NETWORK_KEEPER_H
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "discovery/search_controller.h"
-#include "netenv/network_decision.h"
+#include "keeper/network_decision.h"
 #include "netenv/netenv_detector.h"
 
 // The IGD check (router text, local address text, MAC text, time-out seconds): 0 when the router is an
@@ -34,12 +34,12 @@ struct NetworkKeeperOptions {
 
 // What the application learns of the PC's network after the analysis.
 struct NetworkInformation {
-    uint32_t isPublic;       // 1 when the chosen address is not private
-    uint32_t address;        // the chosen address, network byte order
-    uint32_t mask;           // its mask
-    uint32_t gateway;        // the chosen adapter's gateway
-    uint32_t internetDns;    // the DNS server through which the Internet was reached (0 when none)
-    uint32_t secondDns;      // the second DNS server of the PC's list (0 when none)
+    uint32_t isPublic;          // 1 when the chosen address is not private
+    uint32_t address;           // the chosen address, network byte order
+    uint32_t mask;              // its mask
+    uint32_t gateway;           // the chosen adapter's gateway
+    uint32_t internetDns;       // the DNS server through which the Internet was reached (0 when none)
+    uint32_t secondDns;         // the second DNS server of the PC's list (0 when none)
     uint8_t hardwareAddress[8]; // the chosen adapter's, when at most 8 bytes long
 };
 

@@ -1,5 +1,5 @@
 // Finding a free address by ARP probes: random tries in large subnets, then the ordered walk.
-#include "netenv/free_address.h"
+#include "keeper/free_address.h"
 
 #include <arpa/inet.h>
 
@@ -36,7 +36,8 @@ bool WriteText(uint32_t host, char* out, uint32_t outSize) {
 
 bool InSubnet(const char* text, uint32_t network, uint32_t mask) {
     in_addr value{};
-    return text != nullptr && inet_pton(AF_INET, text, &value) == 1 && (ntohl(value.s_addr) & mask) == network;
+    return text != nullptr && inet_pton(AF_INET, text, &value) == 1 &&
+           (ntohl(value.s_addr) & mask) == network;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The suggestion of a free address in the PC's subnet for a device's fixed-address setting: candidates
 // are probed with ARP, and the first that nobody answers for is suggested.
-#ifndef SETROVA_NETENV_FREE_ADDRESS_H
-#define SETROVA_NETENV_FREE_ADDRESS_H
+#ifndef SETROVA_KEEPER_FREE_ADDRESS_H
+#define SETROVA_KEEPER_FREE_ADDRESS_H
 
 #include <cstdint>
 #include <functional>
@@ -14,9 +14,9 @@ using FreeAddressProbe = std::function<int32_t(uint32_t candidate, bool* answere
 constexpr uint32_t kFreeAddressRandomTries = 32;
 
 struct FreeAddressQuery {
-    uint32_t pcAddress;       // network byte order
-    uint32_t pcMask;          // network byte order
-    bool pcAddressIsPublic;   // a public PC address lets a device keep an address it already has there
+    uint32_t pcAddress;        // network byte order
+    uint32_t pcMask;           // network byte order
+    bool pcAddressIsPublic;    // a public PC address lets a device keep an address it already has there
     const char* deviceAddress; // the device's current address as dotted text, may be null
 };
 

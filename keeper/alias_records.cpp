@@ -1,9 +1,9 @@
 // Alias records in the state store.
-#include "netenv/alias_records.h"
+#include "keeper/alias_records.h"
 
 #include <netinet/in.h>
 
-#include "app/brand.h"
+#include "brand/brand.h"
 #include "platform/state_store.h"
 
 namespace {
