@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/app_options.h"
-#include "app/kx2_app.h"
+#include "app/application.h"
 #include "app/termination_signals.h"
 #include "upnp/netenv_support_igd.h"
 

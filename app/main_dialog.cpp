@@ -14,9 +14,9 @@
 
 #include "app/about_dialog.h"
 #include "app/app_events.h"
+#include "app/application.h"
 #include "app/device_list_helper.h"
 #include "app/device_operations.h"
-#include "app/kx2_app.h"
 #include "app/termination_signals.h"
 #include "app/worker_thread.h"
 #include "platform/browser.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/device_list_helper.h"
 #include "app/device_operations.h"
-#include "app/kx2_app.h"
 #include "app/main_dialog.h"
 #include "discovery/device_record.h"
 #include "tests/gui/support/gui_driver.h"

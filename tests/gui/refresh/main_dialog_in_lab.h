@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kx2_app.h"
+#include "app/application.h"
 #include "app/main_dialog.h"
 #include "lab/labkit/lab_env.h"
 #include "tests/gui/support/gui_driver.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/app_options.h"
-#include "app/kx2_app.h"
+#include "app/application.h"
 #include "app/termination_signals.h"
 #include "tests/gui/startup/app_child.h"
 #include "tests/gui/startup/main_dialog_watch.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/kx2_app.h"
+#include "app/application.h"
 #include "app/main_dialog.h"
 #include "tests/gui/startup/device_rows.h"
 

@@ -4,8 +4,8 @@
 // CKX2App adds the shared fonts and runs the program: initialise, build the main dialog, prepare the PC's
 // network, start the search and show the main dialog modally. When that dialog closes the program ends;
 // the toolkit's own event loop is never entered.
-#ifndef SETROVA_APP_KX2_APP_H
-#define SETROVA_APP_KX2_APP_H
+#ifndef SETROVA_APP_APPLICATION_H
+#define SETROVA_APP_APPLICATION_H
 
 #include <wx/app.h>
 #include <wx/font.h>

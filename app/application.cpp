@@ -1,4 +1,4 @@
-#include "app/kx2_app.h"
+#include "app/application.h"
 
 #include <wx/evtloop.h>
 #include <wx/image.h>

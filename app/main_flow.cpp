@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/kx2_app.h"
+#include "app/application.h"
 #include "app/main_dialog.h"
 #include "brand/brand.h"
 #include "devctl/porting/os_trace.h"
