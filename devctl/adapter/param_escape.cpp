@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/os_result.h"
-#include "devctl/param/param_result.h"
 
 namespace {
 
@@ -46,5 +45,5 @@ int32_t ParamEscape_Value(const char* value, char* out, size_t outSize, size_t* 
     out[length] = '\0';
     if (outLength != nullptr)
         *outLength = length;
-    return PARAM_OK;
+    return OS_OK;
 }
