@@ -1,7 +1,6 @@
-// The device operations of this version of the program: setup, access information, firmware upgrade and
-// restore are not available yet, and each says so plainly instead of doing nothing. The main dialog checks
-// the selection and asks its questions before it gets here, so this is where a real operation will connect
-// to the device.
+// The device operations of this build: setup, access information, firmware upgrade and restore are not
+// available, and each says so plainly instead of doing nothing. The main dialog checks the selection and
+// asks its questions before it gets here, so an operation that connects to the device takes this place.
 #ifndef SETROVA_APP_UNAVAILABLE_OPERATIONS_H
 #define SETROVA_APP_UNAVAILABLE_OPERATIONS_H
 

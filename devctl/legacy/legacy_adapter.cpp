@@ -63,7 +63,7 @@ int32_t ApplyProxy(void* innerManager, const ServerProxyRecord* proxy) {
     return OS_OK;
 }
 
-// Opening the device: the legacy configuration interface is not there yet.
+// Opening the device: without a legacy configuration interface no device opens.
 int32_t ApplyServerInfo(void*) {
     return LEGACY_E_NOT_OPENED;
 }

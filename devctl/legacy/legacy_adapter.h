@@ -1,9 +1,9 @@
 /* The adapter table of the legacy model families 1 to 4.
  *
- * The legacy configuration interface behind it comes with a later version of the library. Until then the
- * table keeps the frame whole: inner controllers and managers are made and hold the ServerInfo and proxy
- * record they are given, but opening the device answers LEGACY_E_NOT_OPENED, which the public layer reports
- * as "not this model family". No legacy device can connect yet. */
+ * This build has no legacy configuration interface behind the table. The table keeps the frame whole:
+ * inner controllers and managers are made and hold the ServerInfo and proxy record they are given, but
+ * opening the device answers LEGACY_E_NOT_OPENED, which the public layer reports as "not this model
+ * family", so no legacy device connects. */
 #ifndef SETROVA_LEGACY_ADAPTER_H
 #define SETROVA_LEGACY_ADAPTER_H
 

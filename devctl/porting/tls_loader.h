@@ -1,6 +1,6 @@
 /* The optional TLS library: a wrapper library loaded at run time by a configured name, whose twelve OPSSLWP_
- * entry points mean what the OpenSSL functions of the same names after the prefix mean. No operation of the
- * program uses TLS yet; the service only holds the library and a client context ready.
+ * entry points mean what the OpenSSL functions of the same names after the prefix mean. The service holds the
+ * library and a client context ready; no operation of the program speaks TLS through it.
  *
  * TlsLibrary_Load fills a zeroed record; TlsLibrary_Unload frees the context, closes the library and zeroes
  * the record again. */

@@ -179,7 +179,7 @@ TEST_F(FrameLab, ProbesThatEndInTheLegacyProbe) {
         info.tunnelOnly = c.tunnelOnly;
         ServerManager* manager = nullptr;
         std::string model = "unset";
-        // The legacy library does not open devices yet, so the legacy probe says "not this family" too.
+        // The legacy adapter opens no device, so the legacy probe says "not this family" too.
         EXPECT_EQ(Connect(info, &manager, &model), SERVER_E_NOT_THIS_FAMILY);
         EXPECT_EQ(model, "");
         int32_t family = 0;

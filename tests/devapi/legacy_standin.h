@@ -1,7 +1,7 @@
-// A stand-in for the legacy library in lab tests. The legacy configuration interface does not exist yet,
-// so no legacy device can connect through the real legacy adapter; this table reaches a simulated device
-// through the parameter library's transport instead and reports a legacy model name, so that the legacy
-// families' commands travel the whole way to a device.
+// A stand-in for the legacy library in lab tests. No legacy device opens through the real legacy adapter
+// (it has no configuration interface behind it), so this table reaches a simulated device through the
+// parameter library's transport instead and reports a legacy model name, so that the legacy families'
+// commands travel the whole way to a device.
 #ifndef SETROVA_TESTS_LEGACY_STANDIN_H
 #define SETROVA_TESTS_LEGACY_STANDIN_H
 
