@@ -2,8 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "httpclient/http_client_context.h"
 #include "devctl/porting/os_trace.h"
+#include "httpclient/http_client_context.h"
 
 namespace {
 
@@ -17,11 +17,19 @@ int HexDigitValue(char digit) {
     return -1;
 }
 
-void TraceBadHexDigit(const char* text, uint32_t length, uint32_t index) {
-    OSTrace("HTTPClient_HexToDecimal(): error int format: Index=%d, hex value=", (int)index);
-    for (uint32_t i = 0; i < length; ++i)
-        OSTrace("%02x-", (unsigned)(unsigned char)text[i]);
-    OSTrace(" ,length=%d\r\n", (int)length);
+// The bytes of a size line shown in its trace line: the line comes from the server, so a hostile one cannot
+// make the trace longer than this.
+constexpr uint32_t kTracedLineBytes = 32;
+
+// One trace line for a size line with characters that are not hexadecimal digits: where the first one is,
+// and the line's first bytes.
+void TraceBadHexDigit(const char* text, uint32_t length, uint32_t firstBadIndex) {
+    char shown[kTracedLineBytes * 3 + 1] = "";
+    const uint32_t count = length < kTracedLineBytes ? length : kTracedLineBytes;
+    for (uint32_t i = 0; i < count; ++i)
+        snprintf(shown + i * 3, sizeof shown - i * 3, "%02x-", (unsigned)(unsigned char)text[i]);
+    OSTrace("HTTPClient_HexToDecimal(): error int format: Index=%d, hex value=%s%s ,length=%d\r\n",
+            (int)firstBadIndex, shown, length > count ? "..." : "", (int)length);
 }
 
 // The chunk size in hexadecimal. A character that is not a hexadecimal digit is skipped as if absent;
@@ -29,10 +37,13 @@ void TraceBadHexDigit(const char* text, uint32_t length, uint32_t index) {
 bool HTTPClient_HexToDecimal(const char* text, uint32_t length, uint32_t* outValue) {
     uint32_t value = 0;
     bool anyDigit = false;
+    bool traced = false;
     for (uint32_t i = 0; i < length; ++i) {
         const int digit = HexDigitValue(text[i]);
         if (digit < 0) {
-            TraceBadHexDigit(text, length, i);
+            if (!traced)
+                TraceBadHexDigit(text, length, i);
+            traced = true;
             continue;
         }
         if (value > (HTTPCLIENT_CHUNK_SIZE_MAX >> 4))

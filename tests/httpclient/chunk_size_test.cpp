@@ -60,16 +60,35 @@ const ChunkCase kChunkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, HttpClientChunkSizeTest, testing::ValuesIn(kChunkCases),
                          [](const testing::TestParamInfo<ChunkCase>& info) { return info.param.name; });
 
-// A skipped character is traced with its place and the whole field as bytes, never as text.
-TEST(HttpClientChunkSizeTrace, SkippedCharacterIsTracedAsBytes) {
+// Skipped characters are traced once per line, with the first one's place and the line as bytes, never as
+// text; a hostile line of thousands of characters still gives one short trace line.
+TEST(HttpClientChunkSizeTrace, SkippedCharactersAreTracedOncePerLineAsBytes) {
     uint32_t size = 0;
     uint32_t consumed = 0;
     testing::internal::CaptureStdout();
     HTTPClient_ReadChunkSizeLine("1%n\r\n", 5, &size, &consumed);
     fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "HTTPClient_HexToDecimal(): error int format: Index=1, hex value=31-25-6e- ,length=3\r\n"
-              "HTTPClient_HexToDecimal(): error int format: Index=2, hex value=31-25-6e- ,length=3\r\n");
+              "HTTPClient_HexToDecimal(): error int format: Index=1, hex value=31-25-6e- ,length=3\r\n");
+    EXPECT_EQ(size, 1u);
+}
+
+TEST(HttpClientChunkSizeTrace, AHostileLineGivesOneShortTraceLine) {
+    const std::string line = std::string(4000, 'z') + "1\r\n";
+    uint32_t size = 0;
+    uint32_t consumed = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(HTTPClient_ReadChunkSizeLine(line.data(), (uint32_t)line.size(), &size, &consumed),
+              HTTPCLIENT_CHUNK_LINE_READ);
+    fflush(stdout);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(
+        trace, "HTTPClient_HexToDecimal(): error int format: Index=0, hex value=" + [] {
+            std::string bytes;
+            for (int i = 0; i < 32; ++i)
+                bytes += "7a-";
+            return bytes;
+        }() + "... ,length=4001\r\n");
     EXPECT_EQ(size, 1u);
 }
 
