@@ -9,7 +9,7 @@
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_memory.h"
 #include "http_test_client.h"
-#include "scripted_http_server.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace devhttp_test {
 namespace {

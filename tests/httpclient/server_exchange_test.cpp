@@ -14,7 +14,7 @@
 
 #include "httpclient/http_client.h"
 #include "lab/labkit/lab_env.h"
-#include "tests/devhttp/scripted_http_server.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace {
 

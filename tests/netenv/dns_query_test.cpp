@@ -6,8 +6,8 @@
 #include <string>
 
 #include "netenv/net_utility.h"
-#include "tests/netenv/fake_dns_server.h"
 #include "tests/netenv/private_namespace_test.h"
+#include "tests/support/fake_dns_server.h"
 
 namespace netenv_test {
 namespace {

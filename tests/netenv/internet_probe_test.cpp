@@ -13,8 +13,8 @@
 #include "brand/brand.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
-#include "tests/netenv/fake_dns_server.h"
 #include "tests/netenv/private_namespace_test.h"
+#include "tests/support/fake_dns_server.h"
 
 namespace netenv_test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "devctl/porting/async_resolver.h"
 #include "devctl/porting/async_service.h"
-#include "tests/netenv/fake_dns_server.h"
 #include "tests/porting/async_test_support.h"
+#include "tests/support/fake_dns_server.h"
 
 namespace async_test {
 namespace {

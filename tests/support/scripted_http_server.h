@@ -1,8 +1,9 @@
 // A hand-made HTTP server for the client's tests that misbehaves on purpose: each accepted connection plays
 // the next script from a list (answer in pieces, close at once, never answer, answer again on the same
 // connection after a CONNECT), and every request it received is kept for the test to check byte by byte.
-#ifndef SETROVA_TESTS_SCRIPTED_HTTP_SERVER_H
-#define SETROVA_TESTS_SCRIPTED_HTTP_SERVER_H
+// The server owns its listener and thread; both end when the object goes.
+#ifndef SETROVA_TESTS_SUPPORT_SCRIPTED_HTTP_SERVER_H
+#define SETROVA_TESTS_SUPPORT_SCRIPTED_HTTP_SERVER_H
 
 #include <stdint.h>
 

@@ -1,7 +1,8 @@
 // A DNS server for tests: answers each query on 127.0.0.1:53 of the test's private network namespace with
-// whatever the test's responder builds from it, and keeps the queries it saw.
-#ifndef SETROVA_TESTS_NETENV_FAKE_DNS_SERVER_H
-#define SETROVA_TESTS_NETENV_FAKE_DNS_SERVER_H
+// whatever the test's responder builds from it, and keeps the queries it saw. The server owns its socket and
+// thread; both end when the object goes.
+#ifndef SETROVA_TESTS_SUPPORT_FAKE_DNS_SERVER_H
+#define SETROVA_TESTS_SUPPORT_FAKE_DNS_SERVER_H
 
 #include <atomic>
 #include <cstdint>
