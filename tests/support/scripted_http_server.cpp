@@ -1,4 +1,5 @@
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/wait_until.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -102,16 +103,12 @@ std::vector<ConnectionRecord> ScriptedHttpServer::Connections() {
 }
 
 bool ScriptedHttpServer::WaitServed(size_t count, int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        {
+    return WaitUntil(
+        [&] {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (served_ >= count)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+            return served_ >= count;
+        },
+        std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(5));
 }
 
 void ScriptedHttpServer::Run() {

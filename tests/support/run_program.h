@@ -1,0 +1,20 @@
+// Running a program to completion from a test: an argument vector handed to exec as it is (no shell, so a
+// blank or a ';' in an argument stays part of it), standard input from /dev/null, standard output and
+// standard error collected apart. The caller owns the returned texts; nothing of the child outlives the call.
+#ifndef SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
+#define SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int status = -1; // exit status; 128 + the signal that ended it; 127 when exec failed; -1 when no child
+    std::string out; // everything written to standard output
+    std::string err; // everything written to standard error
+};
+
+// argv[0] is a path or a name found on PATH; the child inherits this process's environment. Returns once the
+// program has ended and both outputs are closed.
+ProgramRun RunProgram(const std::vector<std::string>& argv);
+
+#endif

@@ -1,0 +1,40 @@
+// RunProgram: the exit status as the program ended, its two outputs apart, and its arguments handed over
+// exactly as given, with no shell in between.
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+TEST(RunProgram, KeepsStandardOutputAndErrorApartAndReturnsTheExitStatus) {
+    const ProgramRun run = RunProgram({"sh", "-c", "printf out; printf err >&2; exit 3"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "out");
+    EXPECT_EQ(run.err, "err");
+}
+
+TEST(RunProgram, HandsEachArgumentOverWholeWithoutAShell) {
+    const ProgramRun run = RunProgram({"printf", "[%s]", "a b;c", "$HOME", "x > y"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "[a b;c][$HOME][x > y]");
+    EXPECT_EQ(run.err, "");
+}
+
+// Much more than a pipe holds on both outputs at once: neither side may wait for the other.
+TEST(RunProgram, CollectsLargeOutputsOnBothStreams) {
+    const ProgramRun run =
+        RunProgram({"sh", "-c",
+                    "i=0; while [ $i -lt 4000 ]; do echo 0123456789abcdef; echo e >&2; i=$((i+1)); "
+                    "done"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.size(), 4000u * 17);
+    EXPECT_EQ(run.err.size(), 4000u * 2);
+}
+
+TEST(RunProgram, DecodesHowTheProgramEnded) {
+    EXPECT_EQ(RunProgram({"sh", "-c", "kill -TERM $$"}).status, 128 + 15);
+    EXPECT_EQ(RunProgram({"/nonexistent/program"}).status, 127);
+    EXPECT_EQ(RunProgram({"cat"}).status, 0) << "standard input is empty, so cat ends at once";
+}
+
+} // namespace
