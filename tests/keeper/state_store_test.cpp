@@ -11,21 +11,13 @@
 #include "base/os_result.h"
 #include "platform/firewall.h"
 #include "platform/state_store.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
 class StateStore : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/setrova-state-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        setenv("XDG_STATE_HOME", base_.c_str(), 1);
-    }
-    void TearDown() override {
-        std::system(("rm -rf '" + base_ + "'").c_str());
-        unsetenv("XDG_STATE_HOME");
-    }
     std::vector<std::string> Files(const std::string& folder) const {
         std::vector<std::string> names;
         if (DIR* dir = opendir((base_ + "/setrova/" + folder).c_str())) {
@@ -41,7 +33,9 @@ class StateStore : public testing::Test {
         char value[64];
         return Platform_StateRead(store, name, value, sizeof value) == 0 ? value : "<none>";
     }
-    std::string base_;
+    ScopedTempDir dir_{"setrova-state-test"};
+    const std::string base_ = dir_.path();
+    ScopedEnv stateHome_{"XDG_STATE_HOME", base_};
 };
 
 TEST_F(StateStore, RecordsRoundTripAndLeaveOnlyThePrivateStoreFile) {

@@ -2,60 +2,33 @@
 // they were started with, so a test sees exactly what a browser would receive.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/os_result.h"
 #include "platform/browser.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name))
-            old_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(old_); }
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(name_, value->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
+// How long a stand-in browser may take to start, or to end.
+constexpr std::chrono::seconds kStandInBound{10};
 
 class OpenUrl : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/setrova-browser-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        fs::create_directory(dir_ / "bin");
-    }
-    void TearDown() override {
-        Release();
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { fs::create_directory(dir_ / "bin"); }
+    void TearDown() override { Release(); }
 
     // A stand-in browser called `name` in the private PATH folder. It writes its pid, then its arguments
     // (NUL-separated, complete once the file exists), then, after a Hold(), waits for Release() (at most
@@ -82,7 +55,7 @@ class OpenUrl : public ::testing::Test {
     // in force, also waits until that run has ended and clears its files for the next one.
     std::optional<std::vector<std::string>> ArgumentsOf(const std::string& name) const {
         const fs::path file = dir_ / (name + ".args");
-        if (!WaitFor([&] { return fs::exists(file); }))
+        if (!WaitUntil([&] { return fs::exists(file); }, kStandInBound))
             return std::nullopt;
         std::ifstream in(file, std::ios::binary);
         const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -93,7 +66,7 @@ class OpenUrl : public ::testing::Test {
             start = end + 1;
         }
         const fs::path done = dir_ / (name + ".done");
-        if (!fs::exists(dir_ / "hold") && WaitFor([&] { return fs::exists(done); })) {
+        if (!fs::exists(dir_ / "hold") && WaitUntil([&] { return fs::exists(done); }, kStandInBound)) {
             fs::remove(file);
             fs::remove(done);
         }
@@ -103,18 +76,10 @@ class OpenUrl : public ::testing::Test {
     void Hold() const { std::ofstream(dir_ / "hold").close(); }
     void Release() const { fs::remove(dir_ / "hold"); }
 
-    static bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000; ++i) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
-
     std::string BinDir() const { return (dir_ / "bin").string(); }
 
-    fs::path dir_;
+    ScopedTempDir tempDir_{"setrova-browser"};
+    const fs::path dir_ = tempDir_.path();
 };
 
 // Addresses whose quotes, blanks and shell characters would split or run something if a shell read them.
@@ -127,8 +92,8 @@ const char* const kAwkwardAddresses[] = {
 
 TEST_F(OpenUrl, XdgOpenReceivesTheAddressAsOneArgument) {
     AddFakeProgram("xdg-open");
-    ScopedEnvironment path("PATH", BinDir());
-    ScopedEnvironment browser("BROWSER", std::nullopt);
+    ScopedEnv path("PATH", BinDir());
+    ScopedEnv browser("BROWSER", std::nullopt);
     for (const char* url : kAwkwardAddresses) {
         SCOPED_TRACE(url);
         ASSERT_EQ(0, Platform_OpenUrl(url));
@@ -138,7 +103,7 @@ TEST_F(OpenUrl, XdgOpenReceivesTheAddressAsOneArgument) {
 
 TEST_F(OpenUrl, WithoutXdgOpenTheFirstBrowserCommandIsStarted) {
     AddFakeProgram("fakebrowser");
-    ScopedEnvironment path("PATH", BinDir());
+    ScopedEnv path("PATH", BinDir());
     const std::string url = "http://10.0.0.2:8080/a b;c";
     const std::string absolute = (dir_ / "bin" / "fakebrowser").string();
     struct Case {
@@ -154,7 +119,7 @@ TEST_F(OpenUrl, WithoutXdgOpenTheFirstBrowserCommandIsStarted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.browser);
-        ScopedEnvironment browser("BROWSER", c.browser);
+        ScopedEnv browser("BROWSER", c.browser);
         ASSERT_EQ(0, Platform_OpenUrl(url.c_str()));
         EXPECT_EQ(c.arguments, ArgumentsOf("fakebrowser"));
     }
@@ -162,7 +127,7 @@ TEST_F(OpenUrl, WithoutXdgOpenTheFirstBrowserCommandIsStarted) {
 
 TEST_F(OpenUrl, AnythingButAWebAddressIsRefusedAndNothingStarts) {
     AddFakeProgram("xdg-open");
-    ScopedEnvironment path("PATH", BinDir());
+    ScopedEnv path("PATH", BinDir());
     const char* const refused[] = {
         "",
         "http://",
@@ -185,19 +150,19 @@ TEST_F(OpenUrl, AnythingButAWebAddressIsRefusedAndNothingStarts) {
 }
 
 TEST_F(OpenUrl, NoBrowserToStartIsReported) {
-    ScopedEnvironment path("PATH", BinDir());
+    ScopedEnv path("PATH", BinDir());
     const std::optional<std::string> browsers[] = {std::nullopt, std::string(""), std::string(" : \t"),
                                                    std::string("/nonexistent/browser:fakebrowser")};
     for (const std::optional<std::string>& value : browsers) {
         SCOPED_TRACE(value.value_or("(unset)"));
-        ScopedEnvironment browser("BROWSER", value);
+        ScopedEnv browser("BROWSER", value);
         EXPECT_EQ(PLATFORM_E_NO_BROWSER, Platform_OpenUrl("http://192.168.0.90/"));
     }
 }
 
 TEST_F(OpenUrl, ReturnsWithoutWaitingAndTheBrowserIsReaped) {
     AddFakeProgram("xdg-open");
-    ScopedEnvironment path("PATH", BinDir());
+    ScopedEnv path("PATH", BinDir());
     Hold();
     ASSERT_EQ(0, Platform_OpenUrl("http://192.168.0.90/"));
     ASSERT_TRUE(ArgumentsOf("xdg-open"));
@@ -210,7 +175,8 @@ TEST_F(OpenUrl, ReturnsWithoutWaitingAndTheBrowserIsReaped) {
     Release();
     // A zombie keeps its /proc entry until its parent waits for it.
     const fs::path proc = "/proc/" + std::to_string(pid);
-    EXPECT_TRUE(WaitFor([&] { return !fs::exists(proc); })) << "the ended browser was not reaped";
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(proc); }, kStandInBound))
+        << "the ended browser was not reaped";
     EXPECT_TRUE(fs::exists(dir_ / "xdg-open.done"));
 }
 

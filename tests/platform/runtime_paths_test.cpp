@@ -4,28 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "base/runtime_paths.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
 class RuntimePaths : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/setrova-paths-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        base_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(base_); }
-
     static bool IsPrivateDirectory(const std::string& path) {
         struct stat info {};
         return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 0777) == 0700;
     }
 
-    std::string base_;
+    ScopedTempDir dir_{"setrova-paths"};
+    const std::string base_ = dir_.path();
 };
 
 TEST_F(RuntimePaths, RuntimeDirectoryIsCreatedPrivateUnderXdgRuntimeDir) {

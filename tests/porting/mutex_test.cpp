@@ -9,6 +9,8 @@
 
 #include "base/os_result.h"
 #include "devctl/porting/os_mutex.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -16,18 +18,6 @@ namespace {
 // up, and a number of its own.
 class OSMutexTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/setrova-mutex-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        directory_ = pattern;
-        setenv("XDG_RUNTIME_DIR", directory_.c_str(), 1);
-    }
-    void TearDown() override {
-        unlink((directory_ + "/setrova/" + std::to_string(kNumber)).c_str());
-        rmdir((directory_ + "/setrova").c_str());
-        rmdir(directory_.c_str());
-    }
-
     // A child process that takes the mutex, reports it through a pipe, then either lets go (Post) and exits
     // or keeps it until it is killed.
     pid_t StartHolder(bool postAndExit) {
@@ -56,7 +46,8 @@ class OSMutexTest : public ::testing::Test {
     }
 
     static constexpr uint32_t kNumber = 4711;
-    std::string directory_;
+    ScopedTempDir dir_{"setrova-mutex-test"};
+    ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", dir_.path()};
 };
 
 TEST_F(OSMutexTest, AnotherProcessHoldingItMakesTheWaitRunOutUntilTheHolderDies) {

@@ -17,6 +17,8 @@
 
 #include "devctl/porting/os_mutex.h"
 #include "devctl/sysinfo/capability_cache.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -44,15 +46,6 @@ bool ExitedCleanly(pid_t pid) {
 
 class CapabilityCache : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/setrova-cache-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-        // The named mutex's lock file goes here too, away from any running program.
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string FileText() const {
         std::ifstream file(folder_ + "/Data.xml", std::ios::binary);
         std::stringstream text;
@@ -63,7 +56,10 @@ class CapabilityCache : public ::testing::Test {
         std::ofstream(folder_ + "/Data.xml", std::ios::binary) << text;
     }
 
-    std::string folder_;
+    ScopedTempDir dir_{"setrova-cache"};
+    const std::string folder_ = dir_.path();
+    // The named mutex's lock file goes here too, away from any running program.
+    ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", folder_};
 };
 
 TEST_F(CapabilityCache, ARecordIsWrittenInFieldOrderAndReadBackWhole) {
