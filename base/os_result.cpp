@@ -1,8 +1,6 @@
 // Texts of the porting layer's result codes.
 #include "base/os_result.h"
 
-#include "devctl/porting/async_service.h"
-
 const char* OSResult_Text(int32_t code) {
     switch (code) {
     case OS_OK:
@@ -21,6 +19,10 @@ const char* OSResult_Text(int32_t code) {
         return "socket would block";
     case OS_E_TIMEOUT:
         return "time-out";
+    case OS_E_STATUS_206:
+        return "status 206";
+    case OS_E_SEND_RECV_TIMEOUT:
+        return "send or receive timed out";
     case OS_E_SOCKET_INVALID:
         return "socket no longer valid";
     case OS_E_PEER_CLOSED:

@@ -22,14 +22,6 @@
 extern "C" {
 #endif
 
-#define OS_E_SERVICE_CREATE ((int32_t)0x80070010) /* lock or pool could not be made */
-#define OS_E_TLS_LOAD ((int32_t)0x80070012)       /* the TLS library could not be loaded */
-#define OS_E_TLS_CONTEXT ((int32_t)0x80070013)    /* loaded, but it gave no client context */
-#define OS_E_SHUTTING_DOWN ((int32_t)0x80070041)  /* pending operations end with this at release */
-#define OS_E_CONNECT_LATER ((int32_t)0x8007007B)  /* connect failed later (the socket reported an error) */
-#define OS_E_UNRESOLVED ((int32_t)0x800700A1)     /* a host name could not be resolved */
-#define OS_E_DNS_FORMAT ((int32_t)0x800700A9)     /* the DNS server answered with response code 1 */
-
 typedef struct AsyncService AsyncService;
 typedef struct AsyncConnection AsyncConnection;
 typedef struct CredentialCache CredentialCache; /* devctl/porting/credential_cache.h */
