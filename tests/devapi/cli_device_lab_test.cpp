@@ -1,15 +1,13 @@
 // setrova-cli params and command against a simulated device: the output, the password rules, and the exit
 // status that carries the library's code.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -17,48 +15,10 @@ constexpr char kAddress[] = "10.61.1.1";
 constexpr char kDevice[] = "10.61.1.1:80";
 constexpr char kPassword[] = "lab-pw";
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return text;
-}
-
-// Runs setrova-cli with these arguments (no shell), stdin from /dev/null, and collects both outputs.
-CliRun RunCli(std::vector<std::string> args) {
-    int out[2], err[2];
-    if (pipe(out) || pipe(err))
-        return {-1, "", "pipe"};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDONLY);
-        dup2(null, 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        std::vector<char*> argv = {const_cast<char*>(SETROVA_CLI_PATH)};
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    // The error output is small; reading stdout first cannot block the child on a full stderr pipe.
-    CliRun run{-1, ReadAll(out[0]), ReadAll(err[0])};
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Runs setrova-cli with these arguments.
+ProgramRun RunCli(std::vector<std::string> args) {
+    args.insert(args.begin(), SETROVA_CLI_PATH);
+    return RunProgram(args);
 }
 
 std::vector<std::string> WithDevice(std::vector<std::string> args, const char* password = kPassword) {
@@ -74,13 +34,12 @@ std::vector<std::string> WithDevice(std::vector<std::string> args, const char* p
 class CliDevice : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        lab::LabEnvironment lab;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab, &error)) << error;
+        const lab::LabEnvironment& lab = lab::Current();
         lab::HttpDeviceSimulator::Options options;
         options.deviceLines = {std::string("address=") + kAddress +
                                " port=80 auth=digest realm=lab user=root password=" + kPassword +
                                " params=" + lab::FixturePath("camera.params")};
+        std::string error;
         simulator_ = lab::HttpDeviceSimulator::Start(lab, lab.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
     }
@@ -91,15 +50,15 @@ class CliDevice : public ::testing::Test {
 lab::HttpDeviceSimulator* CliDevice::simulator_ = nullptr;
 
 TEST_F(CliDevice, GetPrintsTheNamedValuesSecretsIncluded) {
-    CliRun run = RunCli(WithDevice({"params", "get", "system_hostname", "network_http_port",
-                                    "security_user_i0_pass", "capability_api_httpversion"}));
+    ProgramRun run = RunCli(WithDevice({"params", "get", "system_hostname", "network_http_port",
+                                        "security_user_i0_pass", "capability_api_httpversion"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "system_hostname=Lobby camera\nnetwork_http_port=80\nsecurity_user_i0_pass=\n"
                        "capability_api_httpversion=0200b\n");
 }
 
 TEST_F(CliDevice, DumpHidesPasswordsAndKeys) {
-    CliRun run = RunCli(WithDevice({"params", "dump"}));
+    ProgramRun run = RunCli(WithDevice({"params", "dump"}));
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char* line :
          {"system_hostname=Lobby camera\n", "security_user_i0_pass=(hidden)\n",
@@ -125,7 +84,7 @@ TEST_F(CliDevice, FailuresCarryTheLibrarysCode) {
         {"no host", {"params", "dump", "--password", "x"}, 2, "--host is required"},
     };
     for (const auto& c : cases) {
-        CliRun run = RunCli(c.args);
+        ProgramRun run = RunCli(c.args);
         EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.err.find(kPassword), std::string::npos) << "no password in a message";
@@ -133,14 +92,14 @@ TEST_F(CliDevice, FailuresCarryTheLibrarysCode) {
 }
 
 TEST_F(CliDevice, CommandPrintsTheReply) {
-    CliRun run = RunCli(WithDevice({"command", "/cgi-bin/admin/getparam.cgi?system_hostname"}));
+    ProgramRun run = RunCli(WithDevice({"command", "/cgi-bin/admin/getparam.cgi?system_hostname"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "system_hostname='Lobby camera'\r\n");
 }
 
 // Last: it changes the device.
 TEST_F(CliDevice, ZZSetSendsEveryChangeInOneUpdateAndTheDeviceReboots) {
-    CliRun run =
+    ProgramRun run =
         RunCli(WithDevice({"params", "set", "system_hostname=Front door", "network_pppoe_user=a&b"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("reboots"), std::string::npos) << run.err;

@@ -15,6 +15,7 @@
 #include "devctl/param/param_adapter.h"
 #include "lab/labkit/lab_env.h"
 #include "tests/devapi/legacy_standin.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ ServerInfo Info(const std::string& address, const char* user = "root", const cha
 class FrameLab : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error)) << error;
+        lab_ = lab::Current();
         const std::string camera = "params=" + lab::FixturePath("camera.params");
         const std::string common = std::string(" port=80 realm=lab-device user=root password=") + kPassword;
         lab::HttpDeviceSimulator::Options options;
@@ -70,6 +70,7 @@ class FrameLab : public ::testing::Test {
             std::string("address=") + kFamily4 + common + " auth=basic family=4 " + camera,
             "count=16 address=" + ManyAddress(0) + common + " auth=digest " + camera,
         };
+        std::string error;
         simulator_ = lab::HttpDeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
     }

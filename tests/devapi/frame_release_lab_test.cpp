@@ -16,6 +16,7 @@
 
 #include "devctl/api/server_controller.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -90,9 +91,8 @@ int ReleaseWithRequestsInFlight() {
 }
 
 TEST(FrameReleaseLab, ServiceReleasedWithRequestsInFlight) {
-    lab::LabEnvironment lab;
+    const lab::LabEnvironment& lab = lab::Current();
     std::string error;
-    ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab, &error)) << error;
     lab::HttpDeviceSimulator::Options options;
     options.deviceLines = {"count=16 address=" + Address(0) + " port=80 auth=none delay=" +
                            std::to_string(kDeviceDelayMs) + " params=" + lab::FixturePath("camera.params")};

@@ -9,6 +9,7 @@
 #include "devctl/porting/os_memory.h"
 #include "http_test_client.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
 
 namespace devhttp_test {
 namespace {
@@ -25,8 +26,7 @@ const char kPassword[] = "lab-pass";
 class DeviceHttpLab : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error)) << error;
+        lab_ = lab::Current();
         lab::HttpDeviceSimulator::Options devices;
         const std::string params = " params=" + lab::FixturePath("camera.params");
         devices.deviceLines = {
@@ -36,6 +36,7 @@ class DeviceHttpLab : public ::testing::Test {
             std::string("address=") + kBareLfDevice + " bare-lf" + params,
             std::string("address=") + kNoQopDevice + " auth=digest-noqop password=" + kPassword + params,
         };
+        std::string error;
         simulator_ = lab::HttpDeviceSimulator::Start(lab_, lab_.nsDev1, devices, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
         lab::DigestWebServer::Options web;

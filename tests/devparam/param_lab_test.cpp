@@ -16,6 +16,7 @@
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_sync.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ std::string Device(const char* address) {
 class ParamLab : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error)) << error;
+        lab_ = lab::Current();
         lab::HttpDeviceSimulator::Options options;
         options.deviceLines = {
             std::string("address=") + kCamera + " auth=digest password=" + kPassword +
@@ -43,6 +43,7 @@ class ParamLab : public ::testing::Test {
                 " params=" + lab::FixturePath("camera-na-firmware.params"),
             std::string("address=") + kSilent + " silent params=" + lab::FixturePath("camera.params"),
         };
+        std::string error;
         simulator_ = lab::HttpDeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
         ASSERT_NE(nullptr, simulator_) << error;
     }

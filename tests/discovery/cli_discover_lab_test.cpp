@@ -2,38 +2,22 @@
 // JSON, and the messages for bad arguments.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "brand/brand.h"
 #include "tests/discovery/lab_support.h"
+#include "tests/support/run_program.h"
 
-using labsupport::Lab;
 using labsupport::StartSimulator;
 
 namespace {
 
-struct CommandResult {
-    int status;
-    std::string output;
-};
-
-// Runs the CLI in this (the lab's pc) namespace with a shell redirect of the caller's choice.
-CommandResult RunCli(const std::string& arguments, const std::string& redirect) {
-    const std::string command = std::string(SETROVA_CLI_PATH) + " discover " + arguments + " " + redirect;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, ""};
-    std::string output;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+// Runs `setrova-cli discover` with these arguments in this (the lab's pc) namespace.
+ProgramRun Discover(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {SETROVA_CLI_PATH, "discover"});
+    return RunProgram(arguments);
 }
 
 // The lines of the output with the first `fixed` in place and the rest sorted: rows follow the order in
@@ -62,13 +46,13 @@ class CliDiscover : public ::testing::Test {
     void SetUp() override {
         // One device seen link-local on LAN 1 and routable on LAN 2, a legacy name, a device of another
         // brand with text that JSON must escape, and one without an address.
-        lan1 =
-            StartSimulator(Lab().nsDev1, {"mac=00AA00000601 ip=169.254.9.9 name=" + tag + "-SAME model=QM-7",
-                                          "mac=00AA00000602 ip=10.61.6.2 name=" + legacyName,
-                                          "mac=00AA00000603 ip=10.61.6.3 http=8080 name=OTHER\"q\\\xE9",
-                                          "mac=00AA00000604 ip=0.0.0.0 name=" + tag + "-NOADDR"});
-        lan2 =
-            StartSimulator(Lab().nsDev2, {"mac=00AA00000601 ip=10.62.6.1 name=" + tag + "-SAME model=QM-7"});
+        lan1 = StartSimulator(lab::Current().nsDev1,
+                              {"mac=00AA00000601 ip=169.254.9.9 name=" + tag + "-SAME model=QM-7",
+                               "mac=00AA00000602 ip=10.61.6.2 name=" + legacyName,
+                               "mac=00AA00000603 ip=10.61.6.3 http=8080 name=OTHER\"q\\\xE9",
+                               "mac=00AA00000604 ip=0.0.0.0 name=" + tag + "-NOADDR"});
+        lan2 = StartSimulator(lab::Current().nsDev2,
+                              {"mac=00AA00000601 ip=10.62.6.1 name=" + tag + "-SAME model=QM-7"});
         ASSERT_TRUE(lan1 && lan2);
     }
     static std::string legacyName, correctedModel, tag;
@@ -77,18 +61,18 @@ class CliDiscover : public ::testing::Test {
 std::string CliDiscover::legacyName, CliDiscover::correctedModel, CliDiscover::tag;
 
 TEST_F(CliDiscover, TableListsTheBrandsDevicesOncePerMac) {
-    CommandResult result = RunCli("--seconds 1", "2>/dev/null");
+    ProgramRun result = Discover({"--seconds", "1"});
     ASSERT_EQ(result.status, 0);
     std::vector<std::string> expected = {
         "MAC                IP Address       Model   HTTP Port",
         "00-AA-00-00-06-01  10.62.6.1        QM-7    80",
         "00-AA-00-00-06-02  10.61.6.2        " + correctedModel + "  80",
     };
-    EXPECT_EQ(Lines(result.output, 1), expected) << result.output;
+    EXPECT_EQ(Lines(result.out, 1), expected) << result.out;
 }
 
 TEST_F(CliDiscover, JsonWithEveryDeviceEscapesDeviceText) {
-    CommandResult result = RunCli("--seconds 1 --all --json", "2>/dev/null");
+    ProgramRun result = Discover({"--seconds", "1", "--all", "--json"});
     ASSERT_EQ(result.status, 0);
     const std::string corrected = correctedModel + legacyName.substr(6);
     std::vector<std::string> expected = {
@@ -101,34 +85,35 @@ TEST_F(CliDiscover, JsonWithEveryDeviceEscapesDeviceText) {
         "\"name\": \"OTHER\\\"q\\\\\\u00e9\", \"http_port\": 8080}",
         "]",
     };
-    EXPECT_EQ(Lines(result.output, 1), expected) << result.output; // "]" sorts after the objects
+    EXPECT_EQ(Lines(result.out, 1), expected) << result.out; // "]" sorts after the objects
 }
 
 TEST_F(CliDiscover, MacSearchListsOnlyThatDevice) {
-    CommandResult result = RunCli("--seconds 1 --json --mac 00-aa-00-00-06-02", "2>/dev/null");
+    ProgramRun result = Discover({"--seconds", "1", "--json", "--mac", "00-aa-00-00-06-02"});
     ASSERT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find("00-AA-00-00-06-02"), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("00-AA-00-00-06-01"), std::string::npos) << result.output;
+    EXPECT_NE(result.out.find("00-AA-00-00-06-02"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("00-AA-00-00-06-01"), std::string::npos) << result.out;
     EXPECT_EQ(lan1->Requests().back().macFilter, "00AA00000602");
 }
 
 TEST_F(CliDiscover, BadArgumentsAreRefusedWithAReason) {
-    struct {
-        const char* arguments;
+    const struct {
+        std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
-        {"--seconds 0", "--seconds needs"},
-        {"--seconds abc", "--seconds needs"},
-        {"--seconds", "--seconds needs"},
-        {"--mac 00AA0000060", "--mac needs"},
-        {"--mac 00:AA-00:00:06:02", "--mac needs"},
-        {"--mac 00AA0000060G", "--mac needs"},
-        {"--colour", "unknown option"},
+        {{"--seconds", "0"}, "--seconds needs"},
+        {{"--seconds", "abc"}, "--seconds needs"},
+        {{"--seconds"}, "--seconds needs"},
+        {{"--mac", "00AA0000060"}, "--mac needs"},
+        {{"--mac", "00:AA-00:00:06:02"}, "--mac needs"},
+        {{"--mac", "00AA0000060G"}, "--mac needs"},
+        {{"--colour"}, "unknown option"},
     };
     for (const auto& c : cases) {
-        CommandResult result = RunCli(c.arguments, "2>&1 >/dev/null");
-        EXPECT_EQ(result.status, 2) << c.arguments;
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << ": " << result.output;
+        const ProgramRun result = Discover(c.arguments);
+        const std::string arguments = testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << arguments << ": " << result.err;
     }
 }
 

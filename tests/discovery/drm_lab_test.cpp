@@ -13,10 +13,9 @@
 #include "discovery/drm_control.h"
 #include "discovery/drm_wire.h"
 #include "tests/discovery/lab_support.h"
+#include "tests/support/wait_until.h"
 
-using labsupport::Lab;
 using labsupport::StartSimulator;
-using labsupport::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -82,8 +81,10 @@ std::set<std::string> AckedMacs(const lab::DiscoverySimulator& simulator) {
 }
 
 TEST(DiscoveryModule, FindsTheDevicesOfBothAdaptersAndAcknowledgesWithTheLastIdentifier) {
-    auto lan1 = StartSimulator(Lab().nsDev1, {"generate count=4 mac=00AA00000101 ip=10.61.1.1 name=SETR-A-"});
-    auto lan2 = StartSimulator(Lab().nsDev2, {"generate count=4 mac=00AA00000201 ip=10.62.1.1 name=SETR-B-"});
+    auto lan1 = StartSimulator(lab::Current().nsDev1,
+                               {"generate count=4 mac=00AA00000101 ip=10.61.1.1 name=SETR-A-"});
+    auto lan2 = StartSimulator(lab::Current().nsDev2,
+                               {"generate count=4 mac=00AA00000201 ip=10.62.1.1 name=SETR-B-"});
     ASSERT_TRUE(lan1 && lan2);
     Reports reports;
     RunningModule module(&reports);
@@ -115,8 +116,9 @@ TEST(DiscoveryModule, FindsTheDevicesOfBothAdaptersAndAcknowledgesWithTheLastIde
 
 TEST(DiscoveryModule, MacFilterStopsCallbacksAndAcknowledgementsForOtherDevices) {
     // Every simulated device answers even a search that names another one: the module must filter.
-    auto lan1 = StartSimulator(Lab().nsDev1, {"generate count=3 mac=00AA00000301 ip=10.61.3.1 name=SETR-C-"},
-                               /*answerAll=*/true);
+    auto lan1 =
+        StartSimulator(lab::Current().nsDev1, {"generate count=3 mac=00AA00000301 ip=10.61.3.1 name=SETR-C-"},
+                       /*answerAll=*/true);
     ASSERT_TRUE(lan1);
     Reports reports;
     RunningModule module(&reports, 5011);
@@ -168,7 +170,7 @@ TEST(DiscoveryModule, MalformedRepliesAreDroppedWithoutAcknowledgement) {
         if (kinds[i].delivered)
             deliveredMacs.insert(mac);
     }
-    auto lan1 = StartSimulator(Lab().nsDev1, lines);
+    auto lan1 = StartSimulator(lab::Current().nsDev1, lines);
     ASSERT_TRUE(lan1);
     Reports reports;
     RunningModule module(&reports, 5012);

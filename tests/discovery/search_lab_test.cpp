@@ -10,10 +10,9 @@
 #include "discovery/search_controller.h"
 #include "discovery/search_result_queue.h"
 #include "tests/discovery/lab_support.h"
+#include "tests/support/wait_until.h"
 
-using labsupport::Lab;
 using labsupport::StartSimulator;
-using labsupport::WaitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -21,10 +20,10 @@ namespace {
 TEST(SearchController, ForwardsReachableDevicesAndTheTableKeepsTheBestAddress) {
     // The same device (MAC ...01) is seen link-local on LAN 1 and routable on LAN 2: whatever the order,
     // the routable address wins. A device without an address is never forwarded.
-    auto lan1 = StartSimulator(Lab().nsDev1, {"mac=00AA00000501 ip=169.254.7.7 name=SETR-SAME",
-                                              "mac=00AA00000502 ip=0.0.0.0 name=SETR-NOADDR",
-                                              "mac=00AA00000503 ip=10.61.5.3 name=OTHER-BRAND"});
-    auto lan2 = StartSimulator(Lab().nsDev2, {"mac=00AA00000501 ip=10.62.5.1 name=SETR-SAME"});
+    auto lan1 = StartSimulator(lab::Current().nsDev1, {"mac=00AA00000501 ip=169.254.7.7 name=SETR-SAME",
+                                                       "mac=00AA00000502 ip=0.0.0.0 name=SETR-NOADDR",
+                                                       "mac=00AA00000503 ip=10.61.5.3 name=OTHER-BRAND"});
+    auto lan2 = StartSimulator(lab::Current().nsDev2, {"mac=00AA00000501 ip=10.62.5.1 name=SETR-SAME"});
     ASSERT_TRUE(lan1 && lan2);
 
     CSearchResultQueue queue;

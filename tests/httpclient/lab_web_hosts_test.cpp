@@ -8,6 +8,7 @@
 #include "brand/brand.h"
 #include "httpclient/http_client.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ Fetched FetchByName(const char* host) {
 
 class HttpClientLabTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error)) << error;
-    }
+    void SetUp() override { lab_ = lab::Current(); }
     lab::LabEnvironment lab_;
 };
 

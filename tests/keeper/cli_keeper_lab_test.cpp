@@ -9,10 +9,11 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "lab/labkit/upnp_lab.h"
 #include "tests/keeper/keeper_lab_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/wait_until.h"
 
 namespace keeper_test {
 namespace {
@@ -41,14 +42,12 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Waits (at most `seconds`) for the process to end; its exit status, or -1 when it did not end.
-int WaitExit(pid_t child, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+// Waits (at most `bound`) for the process to end; its exit status, or -1 when it did not end.
+int WaitExit(pid_t child, std::chrono::seconds bound) {
+    int status = 0;
+    if (WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, bound,
+                  std::chrono::milliseconds(100)))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return -1;
@@ -56,10 +55,12 @@ int WaitExit(pid_t child, int seconds) {
 
 class CliNetenv : public KeeperLab {
   protected:
-    std::string Run(const std::vector<std::string>& arguments) {
-        const std::string path = stateHome_ + "/cli.out";
-        EXPECT_EQ(WaitExit(StartCli(arguments, path), 60), 0);
-        return ReadFile(path);
+    // Runs setrova-cli netenv to its end; what it printed on standard output and error.
+    static std::string Run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {SETROVA_CLI_PATH, "netenv"});
+        const ProgramRun run = RunProgram(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out + run.err;
     }
 };
 
@@ -82,14 +83,16 @@ TEST_F(CliNetenv, PrintsTheNetworkTypeChosenAddressAndIgdVerdict) {
 
 TEST_F(CliNetenv, InstallLinkLocalHoldsAccessUntilASignalAndRemovesIt) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        const std::string path = stateHome_ + "/hold.out";
+        const std::string path = stateDir_->path() + "/hold.out";
         const pid_t cli = StartCli({"--install-linklocal"}, path);
         std::string output;
-        for (int i = 0; i < 300 && !Contains(output, "Press Ctrl-C"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            output = ReadFile(path);
-        }
-        ASSERT_TRUE(Contains(output, "Press Ctrl-C")) << output;
+        const bool holding = WaitUntil(
+            [&] {
+                output = ReadFile(path);
+                return Contains(output, "Press Ctrl-C");
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(100));
+        ASSERT_TRUE(holding) << output;
         EXPECT_TRUE(Contains(output, "alias 169.254.") && Contains(output, "/16 on lan0\n") &&
                     Contains(output, "/16 on lan1\n"))
             << output;
@@ -97,7 +100,7 @@ TEST_F(CliNetenv, InstallLinkLocalHoldsAccessUntilASignalAndRemovesIt) {
         EXPECT_TRUE(Contains(lab::CommandOutput("ip -4 route show 192.168.0.99"), "via 169.254.0.0"));
 
         kill(cli, signal);
-        EXPECT_EQ(WaitExit(cli, 10), 0) << strsignal(signal);
+        EXPECT_EQ(WaitExit(cli, std::chrono::seconds(10)), 0) << strsignal(signal);
         EXPECT_TRUE(Contains(ReadFile(path), "Link-local access removed.\n")) << strsignal(signal);
         EXPECT_FALSE(Contains(lab::CommandOutput("ip -o -4 addr show"), "169.254.")) << strsignal(signal);
         EXPECT_EQ(lab::CommandOutput("ip -4 route show 192.168.0.99"), "") << strsignal(signal);

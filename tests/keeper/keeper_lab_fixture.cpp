@@ -1,6 +1,7 @@
 // The shared fixture of the network keeper's lab tests.
 #include "tests/keeper/keeper_lab_fixture.h"
 #include "netenv/dotted_text.h"
+#include "tests/support/lab_current.h"
 
 #include <arpa/inet.h>
 
@@ -14,14 +15,10 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 void KeeperLab::SetUp() {
-    std::string error;
-    ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
-        << "this test runs inside `setrova-lab run` as root: " << error;
+    lab_ = lab::Current();
     // The alias records and the firewall registration go to a state directory of this test alone.
-    std::string pattern = lab_.dir + "/keeper-state-XXXXXX";
-    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-    stateHome_ = pattern;
-    setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+    stateDir_.emplace("keeper-state", lab_.dir);
+    stateHome_.emplace("XDG_STATE_HOME", stateDir_->path());
 }
 
 void KeeperLab::TearDown() {
@@ -31,7 +28,6 @@ void KeeperLab::TearDown() {
         else
             EXPECT_EQ(lab::RunInNamespace(undo->first, {"sh", "-c", undo->second}), 0) << undo->second;
     }
-    std::system(("rm -rf '" + stateHome_ + "'").c_str());
 }
 
 void KeeperLab::Change(const std::string& ns, const std::string& command, const std::string& undo) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "keeper/network_keeper.h"
 #include "lab/labkit/lab_env.h"
 #include "netenv/dotted_text.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace keeper_test {
 
@@ -20,7 +23,7 @@ bool Contains(const std::string& text, const std::string& part);
 class KeeperLab : public testing::Test {
   protected:
     void SetUp() override;
-    // Runs the undo commands in reverse order, removes the state directory.
+    // Runs the undo commands in reverse order (the state directory goes with the fixture).
     void TearDown() override;
 
     // Runs a shell command in a namespace (empty: the pc's) and, once the test ends, its undo (if any).
@@ -29,9 +32,10 @@ class KeeperLab : public testing::Test {
     std::unique_ptr<CNetworkKeeper> NewKeeper(NetworkKeeperOptions options = NetworkKeeperOptions());
 
     lab::LabEnvironment lab_;
-    std::string stateHome_;
+    std::optional<ScopedTempDir> stateDir_; // XDG_STATE_HOME while the test runs
 
   private:
+    std::optional<ScopedEnv> stateHome_;
     std::vector<std::pair<std::string, std::string>> undo_; // namespace, command
 };
 

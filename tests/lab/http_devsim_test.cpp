@@ -16,6 +16,7 @@
 
 #include "lab/devsim/http_auth.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ std::string DigestHeader(const std::string& user, const std::string& password, c
 class HttpDevsimTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error)) << error;
+        lab_ = lab::Current();
         const std::string params = "params=" + lab::FixturePath("camera.params");
         const std::string realm = std::string("realm=") + kRealm;
         lab::HttpDeviceSimulator::Options options;
@@ -150,6 +150,7 @@ class HttpDevsimTest : public ::testing::Test {
         };
         options.fixtures = {{"small.params", "system_hostname='cam'\r\nnetwork_pppoe_user='u'\r\n"
                                              "capability_api_httpversion='0200b'\r\n"}};
+        std::string error;
         simulator_ = lab::HttpDeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
     }
@@ -398,9 +399,8 @@ TEST_F(HttpDevsimTest, BareLfDeviceEndsItsHeaderWithLfLf) {
 }
 
 TEST(DigestWebServerTest, AnswersUnauthorizedThenTheListToAComputedResponse) {
-    lab::LabEnvironment lab;
+    const lab::LabEnvironment& lab = lab::Current();
     std::string error;
-    ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab, &error)) << error;
     lab::DigestWebServer::Options options;
     options.address = kDigestServer;
     auto server = lab::DigestWebServer::Start(lab, lab.nsDev1, options, &error);

@@ -12,10 +12,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "brand/brand.h"
 #include "lab/labkit/lab_env.h"
+#include "tests/support/lab_current.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kSearchPort = 10000;
 constexpr auto kReplyWindow = std::chrono::milliseconds(500);
-
-lab::LabEnvironment Lab() {
-    lab::LabEnvironment env;
-    std::string error;
-    if (!lab::LabEnvironment::FromEnvironment(&env, &error))
-        ADD_FAILURE() << error;
-    return env;
-}
 
 sockaddr_in Address(const std::string& ip, uint16_t port) {
     sockaddr_in address{};
@@ -106,16 +99,8 @@ std::unique_ptr<lab::DiscoverySimulator> StartDevices(const lab::LabEnvironment&
     return simulator;
 }
 
-// The simulator logs asynchronously to the test: wait (bounded) until `done` holds.
-template <typename Predicate> bool Eventually(Predicate done) {
-    const auto end = Clock::now() + std::chrono::seconds(3);
-    while (!done()) {
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+// The simulator logs asynchronously to the test: how long to wait for its log to show a packet.
+constexpr auto kLogBound = std::chrono::seconds(3);
 
 const std::string kDeviceA =
     "name=PN2100-SETR-000001 mac=025E7A000001 ip=169.254.3.4 model=PN2100 http=80 cap=0x10001";
@@ -127,7 +112,7 @@ bool HoldsMac(const Bytes& reply, const Bytes& mac) {
 }
 
 TEST(LabDiscovery, DevicesAnswerAHandBuiltSearchAndLogEachAcknowledgementAgainstOneDevice) {
-    const lab::LabEnvironment env = Lab();
+    const lab::LabEnvironment& env = lab::Current();
     auto devices = StartDevices(env, env.nsDev1, {kDeviceA, kDeviceB});
     ASSERT_TRUE(devices);
     PcSocket pc(env.pcLan1Ip);
@@ -154,7 +139,7 @@ TEST(LabDiscovery, DevicesAnswerAHandBuiltSearchAndLogEachAcknowledgementAgainst
     // Acknowledgements with different identifiers, so the log shows which device each one reached.
     pc.SendTo(Header(3, 1000), fromA.source);
     pc.SendTo(Header(3, 2000), fromB.source);
-    ASSERT_TRUE(Eventually([&] { return devices->Acks().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return devices->Acks().size() == 2; }, kLogBound));
     for (const auto& ack : devices->Acks())
         EXPECT_EQ(ack.mac, ack.requestId == 1000 ? "025E7A000001" : "025E7A000002") << ack.requestId;
     ASSERT_EQ(devices->Requests().size(), 1u);
@@ -170,7 +155,7 @@ struct FilterCase {
 class LabDiscoveryFilter : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(LabDiscoveryFilter, AMacFilteredSearchIsAnsweredByThatDeviceUnlessAllAnswer) {
-    const lab::LabEnvironment env = Lab();
+    const lab::LabEnvironment& env = lab::Current();
     auto devices = StartDevices(env, env.nsDev1, {kDeviceA, kDeviceB}, GetParam().answerAll);
     ASSERT_TRUE(devices);
     PcSocket pc(env.pcLan1Ip);
@@ -183,7 +168,7 @@ TEST_P(LabDiscoveryFilter, AMacFilteredSearchIsAnsweredByThatDeviceUnlessAllAnsw
     EXPECT_EQ(std::count_if(replies.begin(), replies.end(),
                             [](const Datagram& d) { return HoldsMac(d.bytes, kMacB); }),
               1);
-    ASSERT_TRUE(Eventually([&] { return devices->Requests().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return devices->Requests().size() == 1; }, kLogBound));
     EXPECT_EQ(devices->Requests()[0].macFilter, "025E7A000002");
 }
 
@@ -192,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Filter, LabDiscoveryFilter,
 
 // The two LANs are separate broadcast domains: a device on LAN 2 hears only searches sent on LAN 2.
 TEST(LabTopology, EachLanHearsOnlyItsOwnBroadcasts) {
-    const lab::LabEnvironment env = Lab();
+    const lab::LabEnvironment& env = lab::Current();
     auto devices = StartDevices(env, env.nsDev2, {kDeviceA});
     ASSERT_TRUE(devices);
     const struct {
@@ -253,7 +238,7 @@ int LabControl(const lab::LabEnvironment& env, const std::string& what, const st
 }
 
 TEST(LabServices, DnsmasqResolvesTheWellKnownWebHostsUntilSwitchedOff) {
-    const lab::LabEnvironment env = Lab();
+    const lab::LabEnvironment& env = lab::Current();
     ASSERT_EQ(env.webHostIps.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         DnsAnswer answer = QueryA(env.routerIp, brand::kWellKnownWebHosts[i]);
@@ -303,7 +288,7 @@ std::string FetchStatusLine(const std::string& ip) {
 }
 
 TEST(LabServices, WebStandInsAnswerUntilSwitchedOff) {
-    const lab::LabEnvironment env = Lab();
+    const lab::LabEnvironment& env = lab::Current();
     const struct {
         const char* control; // "" checks the state the lab starts in
         const char* expected;

@@ -15,6 +15,7 @@
 #include "lab/labkit/lab_env.h"
 #include "netenv/net_utility.h"
 #include "netenv/netenv_detector.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ const NetenvAdapter* FindAdapter(const NetenvAdapter* table, uint32_t count, con
 
 class NetenvLab : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
-            << "this test runs inside `setrova-lab run` as root: " << error;
-    }
+    void SetUp() override { lab_ = lab::Current(); }
 
     // Runs a lab control ("web down", "dns-webhosts off"); the matching restore runs when the guard ends,
     // also when an assertion fails in between.

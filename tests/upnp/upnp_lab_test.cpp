@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "lab/labkit/lab_env.h"
 #include "lab/labkit/upnp_lab.h"
+#include "tests/support/lab_current.h"
+#include "tests/support/wait_until.h"
 #include "tests/upnp/description_text.h"
 #include "upnp/netenv_support_igd.h"
 #include "upnp/upnp_control_point.h"
@@ -26,22 +26,10 @@ constexpr uint32_t kSearchSeconds = 6; // two attempts: one unicast, one multica
 constexpr uint16_t kDescriptionPort = 5431;
 constexpr char kDescriptionPath[] = "/dyndev/uuid";
 
-// Polls `done` every 50 ms for up to 3 s.
-bool Eventually(const std::function<bool()>& done) {
-    for (int tries = 0; tries < 60; ++tries) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 class UpnpLab : public testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(lab::LabEnvironment::FromEnvironment(&lab_, &error))
-            << "this test runs inside `setrova-lab run` as root: " << error;
+        lab_ = lab::Current();
         UPnPControlPointConfig config{};
         config.version = UPNP_CONTROL_POINT_VERSION;
         inet_pton(AF_INET, lab_.routerIp.c_str(), &config.defaultRouter);
@@ -134,7 +122,7 @@ TEST_F(UpnpLab, AnotherDeviceAnsweringTheMulticastFirstFailsThatAttempt) {
               std::string::npos);
     EXPECT_EQ(device->AnswersSent(), 1u);
     // The router did answer the multicast, only later; its log may trail the exchange by a moment.
-    EXPECT_TRUE(Eventually([&] { return router->AnswersSent() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return router->AnswersSent() == 1; }, std::chrono::seconds(3)));
     EXPECT_EQ(router->Requests().size(), 2u);
 }
 
