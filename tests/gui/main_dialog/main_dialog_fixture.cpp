@@ -6,12 +6,12 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "app/app_options.h"
 #include "brand/brand.h"
 #include "tests/gui/support/gui_pump.h"
 #include "tests/gui/support/gui_test_app.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -28,18 +28,7 @@ class CForwardingPrompter : public IUserPrompter {
 
 // What the application object is built with, and a folder for its instance lock and state records.
 struct TestWorld {
-    TestWorld() {
-        char pattern[] = "/tmp/setrova-main-dialog-XXXXXX";
-        if (mkdtemp(pattern))
-            folder = pattern;
-    }
-    ~TestWorld() {
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::string folder;
+    ScopedTempDir folder{"setrova-main-dialog"};
     CForwardingPrompter prompter;
     CRecordingOperations operations;
 };
@@ -52,12 +41,12 @@ TestWorld& World() {
 const GuiTestAppRegistration kApplication([] {
     TestWorld& world = World();
     // The firewall stand-in and the alias records write here instead of the user's folders.
-    setenv("XDG_STATE_HOME", world.folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", world.folder.c_str(), 1);
+    setenv("XDG_STATE_HOME", world.folder.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", world.folder.path().c_str(), 1);
     AppOptions options;
     options.prompter = &world.prompter;
     options.operations = &world.operations;
-    options.instanceLockDirectory = world.folder;
+    options.instanceLockDirectory = world.folder.path();
     return new CKX2App(options);
 });
 

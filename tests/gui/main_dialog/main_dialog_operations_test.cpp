@@ -12,6 +12,8 @@
 
 #include "tests/gui/main_dialog/main_dialog_fixture.h"
 #include "tests/gui/support/gui_pump.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -188,35 +190,14 @@ TEST_F(MainDialogTest, AboutShowsTheAboutBoxModally) {
 // A PATH of the test's own, holding an xdg-open that writes its arguments to a file, one per line.
 class WebPageTest : public MainDialogTest {
   protected:
-    void SetUp() override {
-        MainDialogTest::SetUp();
-        char pattern[] = "/tmp/setrova-browser-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        recordPath_ = folder_ + "/argv";
-        savedPath_ = getenv("PATH") ? getenv("PATH") : "";
-        const char* browser = getenv("BROWSER");
-        hadBrowser_ = browser != nullptr;
-        savedBrowser_ = browser ? browser : "";
-        unsetenv("BROWSER");
-    }
-    void TearDown() override {
-        setenv("PATH", savedPath_.c_str(), 1);
-        if (hadBrowser_)
-            setenv("BROWSER", savedBrowser_.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        MainDialogTest::TearDown();
-    }
-
     void InstallFakeXdgOpen() {
-        const std::string script = folder_ + "/xdg-open";
+        const std::string script = folder_.path() + "/xdg-open";
         std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
                               << recordPath_ << ".tmp' && mv '" << recordPath_ << ".tmp' '" << recordPath_
                               << "'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         // The shell finds printf and mv on the usual path behind the fake.
-        setenv("PATH", (folder_ + ":" + savedPath_).c_str(), 1);
+        setenv("PATH", (folder_.path() + ":" + savedPath_).c_str(), 1);
     }
 
     std::string Recorded() const {
@@ -226,11 +207,11 @@ class WebPageTest : public MainDialogTest {
         return text.str();
     }
 
-    std::string folder_;
-    std::string recordPath_;
-    std::string savedPath_;
-    std::string savedBrowser_;
-    bool hadBrowser_ = false;
+    ScopedTempDir folder_{"setrova-browser"};
+    const std::string recordPath_ = folder_.path() + "/argv";
+    const std::string savedPath_ = getenv("PATH") ? getenv("PATH") : "";
+    ScopedEnv path_{"PATH", savedPath_}; // the tests change PATH; this puts it back
+    ScopedEnv browser_{"BROWSER", std::nullopt};
 };
 
 TEST_F(WebPageTest, ActivatingARowOpensTheDevicesWebPage) {
@@ -245,7 +226,7 @@ TEST_F(WebPageTest, ActivatingARowOpensTheDevicesWebPage) {
 }
 
 TEST_F(WebPageTest, WithoutABrowserTheUserIsTold) {
-    setenv("PATH", folder_.c_str(), 1); // no xdg-open anywhere, and no BROWSER
+    setenv("PATH", folder_.path().c_str(), 1); // no xdg-open anywhere, and no BROWSER
     Feed({MakeDevice(1, "10.0.0.1")}, 1);
     Select({0});
     ActivateRow(0);

@@ -1,7 +1,6 @@
 // The About box: its texts and fonts, the OK button that ends it, and the link that opens the maker's web
 // site with the user's browser (a stand-in xdg-open in a private PATH writes down what it was given).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/statbmp.h>
@@ -18,6 +17,8 @@
 #include "brand/brand.h"
 #include "resources/embedded_resources.h"
 #include "tests/gui/support/gui_pump.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -105,9 +106,8 @@ TEST_F(AboutBox, OkButtonEndsTheBoxWithOk) {
 }
 
 TEST_F(AboutBox, TheLinkOpensTheWebAddressWithTheUsersBrowser) {
-    char pattern[] = "/tmp/setrova-about-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const fs::path dir = pattern;
+    const ScopedTempDir folder("setrova-about");
+    const fs::path dir = folder.path();
     const fs::path arguments = dir / "arguments";
     {
         std::ofstream script(dir / "xdg-open");
@@ -115,14 +115,14 @@ TEST_F(AboutBox, TheLinkOpensTheWebAddressWithTheUsersBrowser) {
                << "/bin/mv '" << arguments.string() << ".part' '" << arguments.string() << "'\n";
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", dir.c_str(), 1);
-
-    wxHyperlinkCtrl* link = Controls<wxHyperlinkCtrl>().at(0);
-    wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
-    link->GetEventHandler()->ProcessEvent(click);
-    const bool started = PumpEventsUntil([&] { return fs::exists(arguments); }, 10000);
-    setenv("PATH", oldPath.c_str(), 1);
+    bool started = false;
+    {
+        const ScopedEnv path("PATH", dir.string());
+        wxHyperlinkCtrl* link = Controls<wxHyperlinkCtrl>().at(0);
+        wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
+        link->GetEventHandler()->ProcessEvent(click);
+        started = PumpEventsUntil([&] { return fs::exists(arguments); }, 10000);
+    }
 
     ASSERT_TRUE(started) << "no browser was started";
     std::ifstream in(arguments, std::ios::binary);

@@ -12,6 +12,7 @@
 #include "tests/gui/startup/device_rows.h"
 #include "tests/gui/support/gui_pump.h"
 #include "tests/gui/support/gui_test_app.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -69,16 +70,8 @@ CScriptedPrompter& MainDialogInLab::Prompter() {
     return LabPrompter();
 }
 
-const lab::LabEnvironment& MainDialogInLab::Lab() {
-    static lab::LabEnvironment lab;
-    static std::string error;
-    static const bool found = lab::LabEnvironment::FromEnvironment(&lab, &error);
-    EXPECT_TRUE(found) << "this test runs inside `setrova-lab run` as root: " << error;
-    return lab;
-}
-
 void MainDialogInLab::SetUp() {
-    ASSERT_FALSE(Lab().id.empty());
+    lab::Current(); // outside a lab the test fails here, with the reason
     ASSERT_EQ(InitialiseOnce(), 0) << testing::PrintToString(Prompter().Lines());
     ASSERT_NE(App().NetworkKeeper(), nullptr);
     messagesBefore_ = Prompter().Lines().size();

@@ -11,7 +11,6 @@
 
 #include "app/application.h"
 #include "app/main_dialog.h"
-#include "lab/labkit/lab_env.h"
 #include "tests/gui/support/gui_driver.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -23,7 +22,6 @@ class MainDialogInLab : public testing::Test {
 
     static CKX2App& App();
     static CScriptedPrompter& Prompter();
-    static const lab::LabEnvironment& Lab();
 
     // A click on the named button of the main dialog, handled before this returns.
     void Click(const char* buttonName);

@@ -13,6 +13,7 @@
 #include "tests/gui/refresh/main_dialog_in_lab.h"
 #include "tests/gui/startup/device_rows.h"
 #include "tests/gui/support/gui_pump.h"
+#include "tests/support/lab_current.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class RefreshInTheLab : public MainDialogInLab {
     // One camera on each LAN, a camera on LAN 1 that answers late, and another maker's camera on LAN 1.
     static void SetUpTestSuite() {
         lan1_ = lab::DiscoverySimulator::Start(
-            Lab(), Lab().nsDev1,
+            lab::Current(), lab::Current().nsDev1,
             {{"name=PN2100-SETR-610011 mac=025E7A610011 ip=10.61.0.51 model=PN2100 http=80",
               "name=PN3300-SETR-610012 mac=025E7A610012 ip=10.61.0.52 model=PN3300 http=80 delay=8000",
               "name=OC7-CAM-610013 mac=06C3D4610013 ip=10.61.0.53 model=OC7 http=80"},
@@ -78,7 +79,7 @@ class RefreshInTheLab : public MainDialogInLab {
             &suiteError_);
         if (lan1_)
             lan2_ = lab::DiscoverySimulator::Start(
-                Lab(), Lab().nsDev2,
+                lab::Current(), lab::Current().nsDev2,
                 {{"name=VS0800-SETR-620011 mac=025E7A620011 ip=10.62.0.51 model= http=80"}, false},
                 &suiteError_);
     }
@@ -128,7 +129,7 @@ TEST_F(RefreshInTheLab, RefreshPressedTwiceQuicklyLeavesOneSearchAndEachDeviceLi
 
     EXPECT_NE(App().SearchController()->IsSearching(), 0u);
     const unsigned port = App().SearchController()->LocalPort();
-    EXPECT_EQ(SearchPortsOpen(Lab()), std::set<unsigned>{port})
+    EXPECT_EQ(SearchPortsOpen(lab::Current()), std::set<unsigned>{port})
         << "the first search's module (port " << firstPort << ") must be gone";
 }
 

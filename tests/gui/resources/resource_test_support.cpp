@@ -4,6 +4,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 EmptyWorkingFolder::EmptyWorkingFolder() {
@@ -11,18 +12,13 @@ EmptyWorkingFolder::EmptyWorkingFolder() {
     if (!getcwd(previous, sizeof previous))
         return;
     m_previous = previous;
-    char pattern[] = "/tmp/setrova-resources-XXXXXX";
-    if (!mkdtemp(pattern))
-        return;
-    m_folder = pattern;
-    m_entered = chdir(m_folder.c_str()) == 0;
+    m_entered = chdir(m_folder.path().c_str()) == 0;
 }
 
+// Back to the earlier working folder before the temporary one goes.
 EmptyWorkingFolder::~EmptyWorkingFolder() {
     if (m_entered && chdir(m_previous.c_str()) != 0)
-        return;
-    if (!m_folder.empty())
-        rmdir(m_folder.c_str());
+        std::perror("cannot return to the earlier working folder");
 }
 
 ToolkitProblems::ToolkitProblems() : m_previous(wxLog::SetActiveTarget(this)) {}

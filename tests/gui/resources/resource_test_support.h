@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_temp_dir.h"
+
 // Makes an empty temporary folder the working folder for its lifetime, so that nothing can be read from a
 // resource file lying on disk by accident.
 class EmptyWorkingFolder {
@@ -22,8 +24,8 @@ class EmptyWorkingFolder {
     bool Entered() const { return m_entered; }
 
   private:
+    ScopedTempDir m_folder{"setrova-resources"};
     std::string m_previous;
-    std::string m_folder;
     bool m_entered = false;
 };
 

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "tests/gui/startup/app_child.h"
 #include "tests/gui/startup/link_local_readback.h"
 #include "tests/gui/support/private_x_server.h"
+#include "tests/support/lab_current.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -55,10 +58,7 @@ class ProgramInTheLab : public testing::Test {
   protected:
     // One X server and one set of simulated devices for every child of every test.
     static void SetUpTestSuite() {
-        if (!lab::LabEnvironment::FromEnvironment(&lab_, &suiteError_)) {
-            suiteError_ = "this test runs inside `setrova-lab run` as root: " + suiteError_;
-            return;
-        }
+        lab_ = lab::Current();
         xServer_ = std::make_unique<PrivateXServer>();
         if (!xServer_->Start(&suiteError_))
             return;
@@ -74,11 +74,9 @@ class ProgramInTheLab : public testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(lan2_) << suiteError_;
-        std::string pattern = lab_.dir + "/gui-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        testDir_ = pattern;
-        directories_ = {MakeDirectory(testDir_ + "/state"), MakeDirectory(testDir_ + "/runtime"),
-                        MakeDirectory(testDir_ + "/lock"), testDir_};
+        const std::string& dir = testDir_.emplace("gui-startup", lab_.dir).path();
+        directories_ = {MakeDirectory(dir + "/state"), MakeDirectory(dir + "/runtime"),
+                        MakeDirectory(dir + "/lock"), dir};
         ASSERT_TRUE(LinkLocalReadback::Read().Empty()) << "an earlier run left link-local access behind";
     }
     void TearDown() override {
@@ -86,7 +84,6 @@ class ProgramInTheLab : public testing::Test {
         const LinkLocalReadback left = LinkLocalReadback::Read();
         EXPECT_TRUE(left.Empty()) << "link-local access left behind; removed for the next test";
         left.Remove();
-        lab::RunCommand({"rm", "-rf", testDir_});
     }
 
     AppChild* StartChild(const std::string& name, const ChildPlan& plan) {
@@ -108,7 +105,7 @@ class ProgramInTheLab : public testing::Test {
     static std::unique_ptr<PrivateXServer> xServer_;
     static std::unique_ptr<lab::DiscoverySimulator> lan1_;
     static std::unique_ptr<lab::DiscoverySimulator> lan2_;
-    std::string testDir_;
+    std::optional<ScopedTempDir> testDir_; // the children's state, runtime and lock folders
     ChildDirectories directories_;
     std::vector<std::unique_ptr<AppChild>> children_;
 };
