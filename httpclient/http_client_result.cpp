@@ -60,7 +60,7 @@ const char* StatusText(int index) {
 
 } // namespace
 
-const char* HTTPClient_ResultText(int32_t code) {
+const char* HTTPClientResult_Text(int32_t code) {
     for (const ResultText& entry : kResultTexts)
         if (entry.code == code)
             return entry.text;

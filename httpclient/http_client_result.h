@@ -53,7 +53,7 @@ extern "C" {
 
 /* Short English text for a result of this library, for traces and the CLI; status answers name their HTTP
  * status. Never NULL. */
-const char* HTTPClient_ResultText(int32_t code);
+const char* HTTPClientResult_Text(int32_t code);
 
 #ifdef __cplusplus
 }

@@ -2,7 +2,7 @@
 #include "platform/platform_result.h"
 #include "base/os_result.h"
 
-const char* Platform_ResultText(int32_t code) {
+const char* PlatformResult_Text(int32_t code) {
     switch (code) {
     case 0:
         return "success";
@@ -22,10 +22,6 @@ const char* Platform_ResultText(int32_t code) {
         return "the interface has no Ethernet-style link layer";
     case PLATFORM_E_TOO_MANY:
         return "more entries than room was made for";
-    case OS_E_BAD_ARGUMENT:
-        return "bad argument";
-    case OS_E_OUT_OF_MEMORY:
-        return "out of memory";
     case PLATFORM_E_STATE_STORE:
         return "the state store could not be read or written";
     case PLATFORM_E_URL_REFUSED:
@@ -33,6 +29,7 @@ const char* Platform_ResultText(int32_t code) {
     case PLATFORM_E_NO_BROWSER:
         return "no web browser could be started";
     default:
-        return "unknown result";
+        // The generic codes (bad argument, out of memory) are the porting layer's to name.
+        return OS_RESULT_RANGE(code) == OS_GENERIC_RANGE ? OSResult_Text(code) : "unknown result";
     }
 }

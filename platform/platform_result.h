@@ -1,5 +1,5 @@
-/* Result codes of the platform's network changes, probes and state store. 0 is success; the generic codes of
- * devctl/porting/os_result.h (bad argument, out of memory) are shared. */
+/* Result codes of the platform's network tables, changes, probes and state store. 0 is success; the generic
+ * codes of base/os_result.h (bad argument, out of memory) are shared. */
 #ifndef SETROVA_PLATFORM_RESULT_H
 #define SETROVA_PLATFORM_RESULT_H
 
@@ -24,7 +24,7 @@ extern "C" {
 #define PLATFORM_E_NO_BROWSER ((int32_t)0x8000310B)    /* neither xdg-open nor $BROWSER could be started */
 
 /* Short English text for a code of this header (or a generic one), for traces and the CLI. Never NULL. */
-const char* Platform_ResultText(int32_t code);
+const char* PlatformResult_Text(int32_t code);
 
 #ifdef __cplusplus
 }

@@ -123,11 +123,11 @@ TEST(HttpClientArguments, NullHandleNullSettingsAndBusy) {
 }
 
 TEST(HttpClientResultText, NamesFailuresAndStatuses) {
-    EXPECT_STREQ(HTTPClient_ResultText(HTTPCLIENT_E_RECVTIMEOUT), "time-out while receiving");
-    EXPECT_STREQ(HTTPClient_ResultText(HTTPCLIENT_STATUS_NOT_FOUND), "HTTP 404");
-    EXPECT_STREQ(HTTPClient_ResultText(HTTPCLIENT_STATUS_BASE + 41), "HTTP 510");
-    EXPECT_STREQ(HTTPClient_ResultText(HTTPCLIENT_STATUS_BASE), "HTTP status not recognised");
-    EXPECT_STREQ(HTTPClient_ResultText(0x12345678), "unknown result");
+    EXPECT_STREQ(HTTPClientResult_Text(HTTPCLIENT_E_RECVTIMEOUT), "time-out while receiving");
+    EXPECT_STREQ(HTTPClientResult_Text(HTTPCLIENT_STATUS_NOT_FOUND), "HTTP 404");
+    EXPECT_STREQ(HTTPClientResult_Text(HTTPCLIENT_STATUS_BASE + 41), "HTTP 510");
+    EXPECT_STREQ(HTTPClientResult_Text(HTTPCLIENT_STATUS_BASE), "HTTP status not recognised");
+    EXPECT_STREQ(HTTPClientResult_Text(0x12345678), "unknown result");
 }
 
 } // namespace

@@ -47,7 +47,7 @@ class HttpClientLabTest : public testing::Test {
 TEST_F(HttpClientLabTest, FetchesFromEachWebHostByName) {
     for (const char* host : brand::kWellKnownWebHosts) {
         const Fetched fetched = FetchByName(host);
-        EXPECT_EQ(fetched.result, HTTPCLIENT_OK) << host << ": " << HTTPClient_ResultText(fetched.result);
+        EXPECT_EQ(fetched.result, HTTPCLIENT_OK) << host << ": " << HTTPClientResult_Text(fetched.result);
         EXPECT_EQ(fetched.body, "ok\n") << host;
         EXPECT_EQ(fetched.responseSize, 3u) << host;
     }

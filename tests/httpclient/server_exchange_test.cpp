@@ -87,7 +87,7 @@ TEST_P(HttpClientExchangeTest, EndsAsExpected) {
     const ExchangeCase& t = GetParam();
     ScriptedHttpServer server({t.script});
     const Outcome outcome = Get(server.port(), t.bufferSize, t.timeoutMs);
-    EXPECT_EQ(outcome.result, t.expected.result) << HTTPClient_ResultText(outcome.result);
+    EXPECT_EQ(outcome.result, t.expected.result) << HTTPClientResult_Text(outcome.result);
     EXPECT_EQ(outcome.body, t.expected.body);
     EXPECT_EQ(outcome.responseSize, t.expected.responseSize);
 }

@@ -179,7 +179,7 @@ TEST_F(PlatformChanges, WithoutTheCapabilityEveryChangeFailsClearly) {
         EXPECT_EQ(WithoutNetworkCapabilities(operation.second), PLATFORM_E_NOT_PERMITTED) << operation.first;
     // Nothing changed: the address the refused delete named is still there.
     EXPECT_TRUE(Contains(lab::CommandOutput("ip -o -4 addr show dev pc0"), "10.80.0.1/24"));
-    EXPECT_STRNE(Platform_ResultText(PLATFORM_E_NOT_PERMITTED), "unknown result");
+    EXPECT_STRNE(PlatformResult_Text(PLATFORM_E_NOT_PERMITTED), "unknown result");
 }
 
 } // namespace
