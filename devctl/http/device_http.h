@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "devctl/http/device_http_result.h"
 #include "devctl/porting/async_service.h"
 
 #ifdef __cplusplus
@@ -30,25 +31,6 @@ extern "C" {
 #define DEVICE_HTTP_OPTION_CAMCFG_RELAY 1    /* "CamCfgRelay: yes" */
 #define DEVICE_HTTP_OPTION_ONE_SOCKET 2      /* "OneSocket: yes" */
 #define DEVICE_HTTP_OPTION_VERIFY_PASS_PROXY 4 /* "VerifyPassProxy: yes" */
-
-/* Result codes (besides the porting layer's). */
-#define DEVICE_HTTP_RETRY_WITH_CREDENTIALS ((int32_t)0x70081) /* internal, never returned */
-#define DEVICE_HTTP_MORE_DATA ((int32_t)0x80020)              /* the reply filled the caller's buffer */
-#define DEVICE_HTTP_E_BAD_HEADER ((int32_t)0x80070081)        /* no status line, or header >= 20000 bytes */
-#define DEVICE_HTTP_E_REFUSED ((int32_t)0x80070082)           /* credentials refused or a bad challenge */
-#define DEVICE_HTTP_E_NOT_FOUND ((int32_t)0x80070083)         /* 404 */
-#define DEVICE_HTTP_E_UNAVAILABLE ((int32_t)0x80070084)       /* 503 */
-#define DEVICE_HTTP_E_METHOD ((int32_t)0x80070085)            /* 405 */
-#define DEVICE_HTTP_E_SERVER_ERROR ((int32_t)0x80070086)      /* 500 */
-#define DEVICE_HTTP_E_STATUS ((int32_t)0x80070087)            /* any other non-success status */
-#define DEVICE_HTTP_E_PROXY_TIMEOUT ((int32_t)0x80070088)
-#define DEVICE_HTTP_E_PROXY_REFUSED ((int32_t)0x80070089)
-#define DEVICE_HTTP_E_PROXY_BAD_HEADER ((int32_t)0x8007008A)
-#define DEVICE_HTTP_E_PROXY_UNREACHABLE ((int32_t)0x8007008B)
-#define DEVICE_HTTP_E_CLOSED_EARLY ((int32_t)0x8007008C)       /* closed before any reply byte */
-#define DEVICE_HTTP_E_PROXY_CLOSED_EARLY ((int32_t)0x8007008D)
-#define DEVICE_HTTP_E_FORBIDDEN ((int32_t)0x8007008E)         /* 403 */
-#define DEVICE_HTTP_E_NO_MORE_DATA ((int32_t)0x800700F4)      /* ends a body normally, like 0x80070071 */
 
 /* The request record, copied into each request's context. */
 typedef struct DeviceHttpRequest {
@@ -73,11 +55,12 @@ typedef struct DeviceHttpRequest {
 } DeviceHttpRequest;
 
 /* Fills the addressing fields: with a proxy, connect to the proxy and put "http://target:port" before the
- * path; without, connect to the target. The "Host:" text is always the target host. 0x80000003 for texts
- * that do not fit. */
+ * path; without, connect to the target. The "Host:" text is always the target host. OS_E_BAD_ARGUMENT for
+ * texts that do not fit. */
 int32_t DeviceHttp_SetupRequest(DeviceHttpRequest* request, int useProxy, const char* proxyHost,
                                 uint16_t proxyPort, const char* targetHost, uint16_t targetPort);
-/* Cuts `url` at its first "?" into path and query; 0x80000003 when either part exceeds 1024 characters. */
+/* Cuts `url` at its first "?" into path and query; OS_E_BAD_ARGUMENT when either part exceeds 1024
+ * characters. */
 int32_t DeviceHttp_SetUrl(DeviceHttpRequest* request, const char* url);
 
 /* The growing reply store of the parameter layer: NUL-terminated text that grows in steps of 20480 bytes,

@@ -285,7 +285,7 @@ void ReadHeader(DeviceHttpHandle* c) {
         Finish(c, result, 0);
 }
 
-// 0x80070071 (closed by the peer) and 0x800700F4 end a body normally: the body runs until the device closes.
+// OS_E_PEER_CLOSED and DEVICE_HTTP_E_NO_MORE_DATA end a body normally: the body runs until the device closes.
 bool EndsBodyNormally(int32_t result) {
     return result == OS_E_PEER_CLOSED || result == DEVICE_HTTP_E_NO_MORE_DATA;
 }

@@ -1,8 +1,10 @@
 // What a response header means for a request, and how the credential cache follows it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "base/os_result.h"
 #include "devctl/http/http_status.h"
 
 namespace {
@@ -169,6 +171,30 @@ TEST(CredentialSideTest, EntryDroppedElsewhereIsLeftAlone) {
     HttpAuthSide_End(&b);
     EXPECT_EQ(reused->useCount, 0u);
     CredentialCache_Release(&cache);
+}
+
+// Every code of the client has a text of its own; the porting-layer codes a request also ends with are named
+// by the porting layer.
+TEST(DeviceHttpResult, EveryCodeHasItsOwnTextAndTheRestAreThePortingLayers) {
+    const int32_t codes[] = {DEVICE_HTTP_RETRY_WITH_CREDENTIALS, DEVICE_HTTP_MORE_DATA,
+                             DEVICE_HTTP_E_BAD_HEADER,           DEVICE_HTTP_E_REFUSED,
+                             DEVICE_HTTP_E_NOT_FOUND,            DEVICE_HTTP_E_UNAVAILABLE,
+                             DEVICE_HTTP_E_METHOD,               DEVICE_HTTP_E_SERVER_ERROR,
+                             DEVICE_HTTP_E_STATUS,               DEVICE_HTTP_E_PROXY_TIMEOUT,
+                             DEVICE_HTTP_E_PROXY_REFUSED,        DEVICE_HTTP_E_PROXY_BAD_HEADER,
+                             DEVICE_HTTP_E_PROXY_UNREACHABLE,    DEVICE_HTTP_E_CLOSED_EARLY,
+                             DEVICE_HTTP_E_PROXY_CLOSED_EARLY,   DEVICE_HTTP_E_FORBIDDEN,
+                             DEVICE_HTTP_E_NO_MORE_DATA};
+    const std::string unknown = OSResult_Text(0x12345);
+    std::set<std::string> texts;
+    for (int32_t code : codes) {
+        const std::string text = DeviceHttpResult_Text(code);
+        EXPECT_NE(text, unknown) << std::hex << code;
+        EXPECT_NE(text, OSResult_Text(code)) << "the porting layer names " << std::hex << code;
+        EXPECT_TRUE(texts.insert(text).second) << "shared text: " << text;
+    }
+    for (int32_t code : {OS_OK, OS_E_BAD_ARGUMENT, OS_E_TIMEOUT, OS_E_PEER_CLOSED, OS_E_UNRESOLVED, 0x12345})
+        EXPECT_STREQ(DeviceHttpResult_Text(code), OSResult_Text(code)) << std::hex << code;
 }
 
 } // namespace
