@@ -1,6 +1,9 @@
-// Creating the controller and its managers, and how ServerManager_Connect orders its probes.
+// Creating the controller and its managers, how ServerManager_Connect orders its probes, and what a refused
+// login reads as.
 #include <cstring>
 
+#include "devctl/http/device_http_result.h"
+#include "devctl/legacy/legacy_result.h"
 #include "tests/devapi/frame_fixture.h"
 
 namespace {
@@ -109,6 +112,40 @@ TEST_P(ProbeOrder, CallsAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(Frame, ProbeOrder, ::testing::ValuesIn(kProbeCases),
                          [](const ::testing::TestParamInfo<ProbeCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// Every layer's way of saying "wrong user or password" reaches the caller as SERVER_E_AUTH_REFUSED. The
+// refusing library is the only one that knows the device; the other says "not this family".
+struct RefusalCase {
+    const char* layer;
+    bool fromLegacy; // refused by the legacy library opening the device, else by the parameter Connect
+    int32_t code;
+};
+
+const RefusalCase kRefusals[] = {
+    {"legacy CGI status", true, LEGACY_STATUS_AUTH_REFUSED},
+    {"legacy transport", true, LEGACY_TRANSPORT_E_AUTH},
+    {"legacy library", true, LEGACY_E_FTP_REFUSED},
+    {"device HTTP client", false, DEVICE_HTTP_E_REFUSED},
+};
+
+class Refusal : public FrameTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, EndsAsAuthRefused) {
+    const RefusalCase& c = GetParam();
+    param.script.connectResult = c.fromLegacy ? kNotFound : c.code;
+    legacy.script.applyResult = c.fromLegacy ? c.code : kNotOpened;
+    ASSERT_EQ(MakeController(), 0);
+
+    ServerManager* manager = nullptr;
+    EXPECT_EQ(Connect(ServerInfo{}, &manager), SERVER_E_AUTH_REFUSED) << c.layer;
+    EXPECT_EQ(param.openManagers + legacy.openManagers, 0) << c.layer;
+    EXPECT_EQ(ServerManager_Release(&manager), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, Refusal, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              return "case" + std::to_string(info.index);
                          });
 

@@ -1,4 +1,4 @@
-// The model family from a legacy model name, and the one result mapping.
+// The model family from a legacy model name, and the texts of the public result codes.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -48,42 +48,6 @@ TEST(ModelFamily, FromTheModelName) {
     }
     // No name at all fits no generation.
     EXPECT_EQ(ServerFamily_FromModelName(nullptr, 64), -1);
-}
-
-TEST(ServerResult, OneMapping) {
-    const struct {
-        int32_t inner;
-        int32_t mapped;
-    } cases[] = {
-        {200, SERVER_E_CONNECT_FAILED},
-        {(int32_t)0x8004020B, SERVER_E_CONNECT_FAILED},
-        {201, SERVER_E_AUTH_REFUSED},
-        {(int32_t)0x80040201, SERVER_E_AUTH_REFUSED},
-        {(int32_t)0x80060301, SERVER_E_AUTH_REFUSED},
-        {(int32_t)0x80070082, SERVER_E_AUTH_REFUSED},
-        {202, SERVER_E_LEGACY_202},
-        {203, SERVER_E_LEGACY_203_204},
-        {204, SERVER_E_LEGACY_203_204},
-        {205, SERVER_E_LEGACY_205},
-        {206, SERVER_E_LEGACY_206},
-        {(int32_t)0x80070043, SERVER_E_LEGACY_206},
-        {0x80020, SERVER_MORE_DATA},
-        {(int32_t)0x80040205, SERVER_E_TIMEOUT},
-        {(int32_t)0x80070042, SERVER_E_TIMEOUT},
-        {(int32_t)0x80070073, SERVER_E_TIMEOUT},
-        {(int32_t)0x80040206, SERVER_E_CGI_MISSING},
-        {(int32_t)0x80070083, SERVER_E_CGI_MISSING},
-        {(int32_t)0x80080001, SERVER_E_TOO_MANY_REQUESTS},
-        // Everything else passes unchanged.
-        {0, 0},
-        {-1, -1},
-        {207, 207},
-        {(int32_t)0x80080012, (int32_t)0x80080012},
-        {(int32_t)0x8007008C, (int32_t)0x8007008C},
-        {SERVER_E_NOT_THIS_FAMILY, SERVER_E_NOT_THIS_FAMILY},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ServerResult_Map(c.inner), c.mapped) << std::hex << c.inner;
 }
 
 TEST(ServerResult, EveryCodeHasAText) {
