@@ -10,12 +10,11 @@
 #include <stdint.h>
 
 #include "devctl/adapter/server_adapter.h"
+#include "devctl/legacy/legacy_result.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define LEGACY_E_NOT_OPENED ((int32_t)0x80060308) /* the device could not be opened */
 
 const ServerAdapterTable* LegacyApi_GetAdapterTable(void);
 
