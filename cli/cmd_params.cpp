@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/device_session.h"
+#include "devctl/param/param_result.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int32_t ReadValue(ServerManager* manager, const std::string& name, std::string* 
     std::vector<char> buffer(kFirstValueSize);
     uint32_t size = kFirstValueSize;
     int32_t result = ServerManager_GetParamValue(manager, name.c_str(), buffer.data(), &size);
-    if (result == (int32_t)0x80080013) {
+    if (result == PARAM_E_VALUE_CUT) {
         buffer.assign(static_cast<size_t>(size) * 4 + 1, '\0');
         size = static_cast<uint32_t>(buffer.size());
         result = ServerManager_GetParamValue(manager, name.c_str(), buffer.data(), &size);

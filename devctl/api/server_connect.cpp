@@ -1,16 +1,15 @@
 // ServerManager_Connect: the probes that decide a device's model family, and their order.
 #include <string.h>
 
+#include "base/os_result.h"
 #include "devctl/api/model_family.h"
 #include "devctl/api/server_internal.h"
+#include "devctl/http/device_http_result.h"
+#include "devctl/legacy/legacy_result.h"
+#include "devctl/param/param_result.h"
 
 namespace {
 
-constexpr int32_t kNotOpened = (int32_t)0x80060308;      // the legacy library could not open the device
-constexpr int32_t kLegacyNotFound = (int32_t)0x80040206; // the legacy transport's 404
-constexpr int32_t kNoCapability = (int32_t)0x80080005;   // getparam_cache without "capability"
-constexpr int32_t kHttpNotFound = (int32_t)0x80070083;
-constexpr int32_t kUnresolved = (int32_t)0x800700A1;
 constexpr char kCapabilityName[] = "capability_api_httpversion";
 constexpr uint32_t kCapabilityBufferSize = 10240;
 
@@ -56,7 +55,7 @@ int32_t ParameterProbe(ServerManager* manager, char* modelName, uint32_t modelNa
     result = manager->bound->table->Connect(manager->innerManager, modelName, modelNameSize);
     if (result) {
         ServerManager_CloseInner(manager);
-        if (result == kHttpNotFound || result == kNoCapability)
+        if (result == DEVICE_HTTP_E_NOT_FOUND || result == PARAM_E_NOT_PARAMETER_API)
             return SERVER_E_NOT_THIS_FAMILY;
         return ServerResult_Map(result);
     }
@@ -75,7 +74,7 @@ int32_t LegacyProbe(ServerManager* manager, char* modelName, uint32_t modelNameS
     result = table->ApplyServerInfo(manager->innerManager);
     if (result) {
         ServerManager_CloseInner(manager);
-        if (result == kLegacyNotFound || result == kNotOpened)
+        if (result == LEGACY_TRANSPORT_E_NOT_FOUND || result == LEGACY_E_NOT_OPENED)
             return SERVER_E_NOT_THIS_FAMILY;
         return ServerResult_Map(result);
     }
@@ -129,7 +128,7 @@ int32_t ServerManager_Connect(ServerManager* manager, char* modelName, uint32_t 
     if (parameter == SERVER_OK)
         return Connected(manager, SERVER_FAMILY_PARAMETER_API);
     // A name that does not resolve or a device that does not answer will not answer the legacy probe either.
-    if (parameter == kUnresolved || parameter == SERVER_E_TIMEOUT || info.tunnelOnly)
+    if (parameter == OS_E_UNRESOLVED || parameter == SERVER_E_TIMEOUT || info.tunnelOnly)
         return parameter;
     const int32_t legacy = LegacyProbe(manager, modelName, modelNameSize);
     if (legacy == SERVER_OK)

@@ -2,6 +2,8 @@
 
 #include "devctl/api/family_commands.h"
 #include "devctl/api/server_internal.h"
+#include "devctl/legacy/legacy_result.h"
+#include "devctl/param/param_result.h"
 #include "devctl/porting/os_memory.h"
 
 namespace {
@@ -12,7 +14,7 @@ constexpr uint32_t kDefaultFtpPort = 21;
 
 // Inner codes that all mean "no such parameter", from the parameter layer and the legacy library.
 bool IsParameterMissing(int32_t result) {
-    return result == (int32_t)0x80080012 || result == (int32_t)0x8006030A || result == (int32_t)0x80060315;
+    return result == PARAM_E_NOT_FOUND || result == LEGACY_E_UNKNOWN_NAME || result == LEGACY_E_NAME_ABSENT;
 }
 
 int32_t MapParameterResult(int32_t result) {

@@ -3,6 +3,9 @@
 #include <stddef.h>
 
 #include "base/os_result.h"
+#include "devctl/http/device_http_result.h"
+#include "devctl/legacy/legacy_result.h"
+#include "devctl/param/param_result.h"
 
 namespace {
 
@@ -11,28 +14,28 @@ struct ResultMapping {
     int32_t result;
 };
 
-// Legacy CGI status words (200 to 206), the legacy transport's and the HTTP client's codes, and the
-// parameter layer's, as the public layer reports them.
+// Legacy CGI status words, the legacy transport's and the device HTTP client's codes, and the parameter
+// layer's, as the public layer reports them.
 const ResultMapping kMappings[] = {
-    {200, SERVER_E_CONNECT_FAILED},
-    {(int32_t)0x8004020B, SERVER_E_CONNECT_FAILED},
-    {201, SERVER_E_AUTH_REFUSED},
-    {(int32_t)0x80040201, SERVER_E_AUTH_REFUSED},
-    {(int32_t)0x80060301, SERVER_E_AUTH_REFUSED},
-    {(int32_t)0x80070082, SERVER_E_AUTH_REFUSED},
-    {202, SERVER_E_LEGACY_202},
-    {203, SERVER_E_LEGACY_203_204},
-    {204, SERVER_E_LEGACY_203_204},
-    {205, SERVER_E_LEGACY_205},
-    {206, SERVER_E_LEGACY_206},
-    {(int32_t)0x80070043, SERVER_E_LEGACY_206},
-    {0x80020, SERVER_MORE_DATA},
-    {(int32_t)0x80040205, SERVER_E_TIMEOUT},
-    {(int32_t)0x80070042, SERVER_E_TIMEOUT},
-    {(int32_t)0x80070073, SERVER_E_TIMEOUT},
-    {(int32_t)0x80040206, SERVER_E_CGI_MISSING},
-    {(int32_t)0x80070083, SERVER_E_CGI_MISSING},
-    {(int32_t)0x80080001, SERVER_E_TOO_MANY_REQUESTS},
+    {LEGACY_STATUS_CONNECT_FAILED, SERVER_E_CONNECT_FAILED},
+    {LEGACY_TRANSPORT_E_STATUS, SERVER_E_CONNECT_FAILED},
+    {LEGACY_STATUS_AUTH_REFUSED, SERVER_E_AUTH_REFUSED},
+    {LEGACY_TRANSPORT_E_AUTH, SERVER_E_AUTH_REFUSED},
+    {LEGACY_E_FTP_REFUSED, SERVER_E_AUTH_REFUSED},
+    {DEVICE_HTTP_E_REFUSED, SERVER_E_AUTH_REFUSED},
+    {LEGACY_STATUS_202, SERVER_E_LEGACY_202},
+    {LEGACY_STATUS_203, SERVER_E_LEGACY_203_204},
+    {LEGACY_STATUS_204, SERVER_E_LEGACY_203_204},
+    {LEGACY_STATUS_205, SERVER_E_LEGACY_205},
+    {LEGACY_STATUS_206, SERVER_E_LEGACY_206},
+    {OS_E_STATUS_206, SERVER_E_LEGACY_206},
+    {PARAM_MORE_DATA, SERVER_MORE_DATA},
+    {LEGACY_TRANSPORT_E_TIMEOUT, SERVER_E_TIMEOUT},
+    {OS_E_TIMEOUT, SERVER_E_TIMEOUT},
+    {OS_E_SEND_RECV_TIMEOUT, SERVER_E_TIMEOUT},
+    {LEGACY_TRANSPORT_E_NOT_FOUND, SERVER_E_CGI_MISSING},
+    {DEVICE_HTTP_E_NOT_FOUND, SERVER_E_CGI_MISSING},
+    {PARAM_E_TOO_MANY_REQUESTS, SERVER_E_TOO_MANY_REQUESTS},
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "base/os_result.h"
 #include "devctl/api/server_result.h"
+#include "devctl/http/device_http_result.h"
+#include "devctl/legacy/legacy_result.h"
 #include "devctl/param/param_result.h"
 
 namespace {
@@ -39,15 +41,6 @@ const ResultText kTexts[] = {
     {SERVER_E_NO_INTERFACE, "neither inner interface could be created"},
     {SERVER_E_TOO_MANY_REQUESTS, "too many concurrent requests on one manager"},
     {SERVER_MORE_DATA, "the reply was larger than the buffer"},
-    // Codes of the inner layers that reach callers unchanged.
-    {(int32_t)0x80060308, "the device could not be opened"},
-    {(int32_t)0x80070081, "no valid HTTP response header"},
-    {(int32_t)0x80070084, "HTTP 503: service unavailable"},
-    {(int32_t)0x80070085, "HTTP 405: method not allowed"},
-    {(int32_t)0x80070086, "HTTP 500: server error"},
-    {(int32_t)0x80070087, "unexpected HTTP status"},
-    {(int32_t)0x8007008C, "the device closed the connection before replying"},
-    {(int32_t)0x8007008E, "HTTP 403: forbidden"},
 };
 
 } // namespace
@@ -57,9 +50,17 @@ const char* ServerResult_Text(int32_t code) {
         if (entry.code == code)
             return entry.text;
     }
-    // The parameter layer and the porting layer name their own codes (the latter says "unknown" for the
-    // rest).
-    if ((static_cast<uint32_t>(code) & 0xFFFF0000u) == 0x80080000u)
+    // Codes the public layer passes through unchanged are named by the inner library that owns their range;
+    // the porting layer names the generic codes (and says "unknown" for the rest).
+    switch (OS_RESULT_RANGE(code)) {
+    case PARAM_RESULT_RANGE:
         return ParamResult_Text(code);
-    return OSResult_Text(code);
+    case DEVICE_HTTP_RESULT_RANGE:
+        return DeviceHttpResult_Text(code);
+    case LEGACY_RESULT_RANGE:
+    case LEGACY_TRANSPORT_RESULT_RANGE:
+        return LegacyResult_Text(code);
+    default:
+        return OSResult_Text(code);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#define PARAM_RESULT_RANGE 0x80080000u /* OS_RESULT_RANGE of every PARAM_E_ code */
+
 #define PARAM_OK 0
 #define PARAM_E_NO_MANAGER_SLOT ((int32_t)0x80080000)   /* the inner controller has no free manager slot */
 #define PARAM_E_TOO_MANY_REQUESTS ((int32_t)0x80080001) /* all 10 request slots of the manager are busy */

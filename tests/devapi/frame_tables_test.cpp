@@ -4,9 +4,13 @@
 #include <cctype>
 #include <string>
 
+#include "base/os_result.h"
 #include "brand/brand.h"
 #include "devctl/api/model_family.h"
 #include "devctl/api/server_result.h"
+#include "devctl/http/device_http_result.h"
+#include "devctl/legacy/legacy_result.h"
+#include "devctl/param/param_result.h"
 
 namespace {
 
@@ -58,6 +62,33 @@ TEST(ServerResult, EveryCodeHasAText) {
         EXPECT_GT(std::string(ServerResult_Text(code)).size(), 3u) << std::hex << code;
     }
     EXPECT_STREQ(ServerResult_Text(SERVER_E_NO_MANAGER_SLOT), "no free manager slot");
+}
+
+// A code the public layer passes through unchanged reads as the library that owns its range names it.
+TEST(ServerResult, InnerCodesReadAsTheirOwnerNamesThem) {
+    const struct {
+        int32_t code;
+        const char* (*ownerText)(int32_t);
+    } cases[] = {
+        {PARAM_E_NOT_FOUND, ParamResult_Text},
+        {(int32_t)0x8008FFFF, ParamResult_Text},
+        {DEVICE_HTTP_E_CLOSED_EARLY, DeviceHttpResult_Text},
+        {DEVICE_HTTP_E_FORBIDDEN, DeviceHttpResult_Text},
+        {OS_E_UNRESOLVED, OSResult_Text},
+        {OS_E_SHUTTING_DOWN, OSResult_Text},
+        {LEGACY_E_NOT_OPENED, LegacyResult_Text},
+        {LEGACY_TRANSPORT_E_STATUS, LegacyResult_Text},
+        {(int32_t)0x12345678, OSResult_Text},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ServerResult_Text(c.code), c.ownerText(c.code)) << std::hex << c.code;
+    // The legacy library names every code of its header; the rest it leaves to the porting layer.
+    const std::string unknown = OSResult_Text(0x12345);
+    for (int32_t code : {LEGACY_STATUS_CONNECT_FAILED, LEGACY_STATUS_206, LEGACY_TRANSPORT_E_AUTH,
+                         LEGACY_TRANSPORT_E_TIMEOUT, LEGACY_TRANSPORT_E_NOT_FOUND, LEGACY_E_FTP_REFUSED,
+                         LEGACY_E_UNKNOWN_NAME, LEGACY_E_NAME_ABSENT})
+        EXPECT_NE(LegacyResult_Text(code), unknown) << std::hex << code;
+    EXPECT_STREQ(LegacyResult_Text(OS_E_BAD_ARGUMENT), OSResult_Text(OS_E_BAD_ARGUMENT));
 }
 
 } // namespace
