@@ -89,10 +89,8 @@ int32_t Platform_CountInterfaceAddresses(uint32_t capacity, uint32_t* outCount) 
     uint32_t count = 0;
     const int32_t result = Platform_GetAddressTable(&rows, &count);
     Platform_FreeAddressTable(&rows);
-    if (result == OS_E_OUT_OF_MEMORY)
+    if (result)
         return result;
-    if (result != 0)
-        return PLATFORM_E_NETLINK;
     if (count > capacity)
         return PLATFORM_E_TOO_MANY;
     *outCount = count;

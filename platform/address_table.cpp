@@ -2,7 +2,8 @@
 #include <cstdlib>
 
 #include "base/os_result.h"
-#include "platform/netlink_snapshot.h"
+#include "platform/netlink_ipv4.h"
+#include "platform/netlink_table.h"
 #include "platform/network_adapters.h"
 
 int32_t Platform_GetAddressTable(PlatformAddressRow** outRows, uint32_t* outCount) {
@@ -10,23 +11,23 @@ int32_t Platform_GetAddressTable(PlatformAddressRow** outRows, uint32_t* outCoun
         return OS_E_BAD_ARGUMENT;
     *outRows = nullptr;
     *outCount = 0;
-    platform::NetlinkSnapshot snapshot;
-    if (!snapshot.Read())
-        return PLATFORM_E_NO_ADAPTER_LIST;
-    uint32_t capacity = static_cast<uint32_t>(nl_cache_nitems(snapshot.addresses()));
+    platform::NetlinkTable addresses;
+    const int32_t result = addresses.Read(platform::NetlinkTableKind::kAddresses);
+    if (result)
+        return result;
+    const uint32_t capacity = addresses.size();
     if (capacity == 0)
         return OS_OK;
     auto* rows = static_cast<PlatformAddressRow*>(std::calloc(capacity, sizeof(PlatformAddressRow)));
     if (rows == nullptr)
         return OS_E_OUT_OF_MEMORY;
     uint32_t count = 0;
-    platform::IPv4AddressFacts facts{};
-    for (nl_object* entry = nl_cache_get_first(snapshot.addresses()); entry != nullptr && count < capacity;
-         entry = nl_cache_get_next(entry)) {
-        if (!platform::ReadIPv4Address(entry, &facts))
-            continue;
-        rows[count++] = PlatformAddressRow{facts.address, facts.mask, facts.broadcast, facts.interfaceIndex};
-    }
+    addresses.ForEach<rtnl_addr>([&](rtnl_addr* address) {
+        platform::IPv4AddressFacts facts{};
+        if (count < capacity && platform::ReadIPv4Address(address, &facts))
+            rows[count++] =
+                PlatformAddressRow{facts.address, facts.mask, facts.broadcast, facts.interfaceIndex};
+    });
     *outRows = rows;
     *outCount = count;
     return OS_OK;

@@ -13,7 +13,8 @@
 
 #include "base/os_result.h"
 #include "platform/interface_type.h"
-#include "platform/netlink_snapshot.h"
+#include "platform/netlink_ipv4.h"
+#include "platform/netlink_table.h"
 
 namespace {
 
@@ -31,23 +32,21 @@ void FillFromLink(rtnl_link* link, PlatformAdapter* adapter) {
 
 // Gives the adapter its IPv4 addresses in the kernel's order. A lease (an address with a lifetime) marks the
 // adapter as configured by DHCP. False when out of memory.
-bool FillAddresses(nl_cache* addresses, PlatformAdapter* adapter) {
+bool FillAddresses(const platform::NetlinkTable& addresses, PlatformAdapter* adapter) {
     uint32_t count = 0;
     platform::IPv4AddressFacts facts{};
-    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr;
-         entry = nl_cache_get_next(entry)) {
-        if (platform::ReadIPv4Address(entry, &facts) && facts.interfaceIndex == adapter->interfaceIndex)
+    addresses.ForEach<rtnl_addr>([&](rtnl_addr* address) {
+        if (platform::ReadIPv4Address(address, &facts) && facts.interfaceIndex == adapter->interfaceIndex)
             ++count;
-    }
+    });
     if (count == 0)
         return true;
     adapter->addresses = static_cast<PlatformIPv4Address*>(std::calloc(count, sizeof(PlatformIPv4Address)));
     if (adapter->addresses == nullptr)
         return false;
-    for (nl_object* entry = nl_cache_get_first(addresses); entry != nullptr;
-         entry = nl_cache_get_next(entry)) {
-        if (!platform::ReadIPv4Address(entry, &facts) || facts.interfaceIndex != adapter->interfaceIndex)
-            continue;
+    addresses.ForEach<rtnl_addr>([&](rtnl_addr* address) {
+        if (!platform::ReadIPv4Address(address, &facts) || facts.interfaceIndex != adapter->interfaceIndex)
+            return;
         PlatformIPv4Address& row = adapter->addresses[adapter->addressCount++];
         row.address = facts.address;
         row.mask = facts.mask;
@@ -55,7 +54,7 @@ bool FillAddresses(nl_cache* addresses, PlatformAdapter* adapter) {
         row.permanent = facts.permanent ? 1 : 0;
         if (!facts.permanent)
             adapter->dhcpEnabled = 1;
-    }
+    });
     return true;
 }
 
@@ -66,11 +65,10 @@ bool IsMainDefaultRoute(rtnl_route* route) {
 }
 
 // Each adapter keeps the first gateway that a default route of the main table names through it.
-void FillGateways(nl_cache* routes, PlatformAdapter* adapters, uint32_t count) {
-    for (nl_object* entry = nl_cache_get_first(routes); entry != nullptr; entry = nl_cache_get_next(entry)) {
-        auto* route = reinterpret_cast<rtnl_route*>(entry);
+void FillGateways(const platform::NetlinkTable& routes, PlatformAdapter* adapters, uint32_t count) {
+    routes.ForEach<rtnl_route>([&](rtnl_route* route) {
         if (!IsMainDefaultRoute(route))
-            continue;
+            return;
         for (int hop = 0; hop < rtnl_route_get_nnexthops(route); ++hop) {
             rtnl_nexthop* nextHop = rtnl_route_nexthop_n(route, hop);
             uint32_t gateway = 0;
@@ -82,7 +80,7 @@ void FillGateways(nl_cache* routes, PlatformAdapter* adapters, uint32_t count) {
                     adapters[i].gateway = gateway;
             }
         }
-    }
+    });
 }
 
 } // namespace
@@ -92,29 +90,37 @@ int32_t Platform_GetAdapters(PlatformAdapter** outAdapters, uint32_t* outCount) 
         return OS_E_BAD_ARGUMENT;
     *outAdapters = nullptr;
     *outCount = 0;
-    platform::NetlinkSnapshot snapshot;
-    if (!snapshot.Read())
-        return PLATFORM_E_NO_ADAPTER_LIST;
-    uint32_t count = static_cast<uint32_t>(nl_cache_nitems(snapshot.links()));
+    platform::NetlinkTable links;
+    platform::NetlinkTable addresses;
+    platform::NetlinkTable routes;
+    int32_t result = links.Read(platform::NetlinkTableKind::kLinks);
+    if (!result)
+        result = addresses.Read(platform::NetlinkTableKind::kAddresses);
+    if (!result)
+        result = routes.Read(platform::NetlinkTableKind::kRoutes);
+    if (result)
+        return result;
+    const uint32_t count = links.size();
     if (count == 0)
         return OS_OK;
     auto* adapters = static_cast<PlatformAdapter*>(std::calloc(count, sizeof(PlatformAdapter)));
     if (adapters == nullptr)
         return OS_E_OUT_OF_MEMORY;
     uint32_t filled = 0;
-    for (nl_object* entry = nl_cache_get_first(snapshot.links()); entry != nullptr && filled < count;
-         entry = nl_cache_get_next(entry))
-        FillFromLink(reinterpret_cast<rtnl_link*>(entry), &adapters[filled++]);
+    links.ForEach<rtnl_link>([&](rtnl_link* link) {
+        if (filled < count)
+            FillFromLink(link, &adapters[filled++]);
+    });
     std::sort(adapters, adapters + filled, [](const PlatformAdapter& a, const PlatformAdapter& b) {
         return a.interfaceIndex < b.interfaceIndex;
     });
     for (uint32_t i = 0; i < filled; ++i) {
-        if (!FillAddresses(snapshot.addresses(), &adapters[i])) {
+        if (!FillAddresses(addresses, &adapters[i])) {
             Platform_FreeAdapters(&adapters, filled);
             return OS_E_OUT_OF_MEMORY;
         }
     }
-    FillGateways(snapshot.routes(), adapters, filled);
+    FillGateways(routes, adapters, filled);
     *outAdapters = adapters;
     *outCount = filled;
     return OS_OK;

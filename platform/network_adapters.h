@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "platform/platform_result.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -22,8 +24,6 @@ extern "C" {
 
 #define PLATFORM_MAX_HWADDR 32
 #define PLATFORM_ADAPTER_NAME_SIZE 260
-
-#define PLATFORM_E_NO_ADAPTER_LIST ((int32_t)0x8000300a) /* the kernel's lists could not be read */
 
 typedef struct PlatformIPv4Address {
     uint32_t address;   /* network byte order */
@@ -47,7 +47,8 @@ typedef struct PlatformAdapter {
 } PlatformAdapter;
 
 /* Every adapter in interface-index order, with all its IPv4 addresses. An adapter without IPv4 address is
- * listed with addressCount 0. 0, or PLATFORM_E_NO_ADAPTER_LIST, or 0x80000002 when out of memory. */
+ * listed with addressCount 0. 0, PLATFORM_E_NETLINK when the kernel's tables could not be read, or
+ * OS_E_OUT_OF_MEMORY. */
 int32_t Platform_GetAdapters(PlatformAdapter** outAdapters, uint32_t* outCount);
 int32_t Platform_FreeAdapters(PlatformAdapter** adapters, uint32_t count);
 
@@ -59,6 +60,7 @@ typedef struct PlatformAddressRow {
     uint32_t interfaceIndex;
 } PlatformAddressRow;
 
+/* 0, PLATFORM_E_NETLINK when the kernel's address table could not be read, or OS_E_OUT_OF_MEMORY. */
 int32_t Platform_GetAddressTable(PlatformAddressRow** outRows, uint32_t* outCount);
 int32_t Platform_FreeAddressTable(PlatformAddressRow** rows);
 

@@ -3,7 +3,7 @@
  * change fails with PLATFORM_E_NOT_PERMITTED and nothing is changed. The queries beside them (the route
  * table, the number of interface addresses) need no privilege.
  *
- * Results: 0, OS_E_BAD_ARGUMENT, OS_E_OUT_OF_MEMORY (devctl/porting/os_result.h) or a code of
+ * Results: 0, OS_E_BAD_ARGUMENT, OS_E_OUT_OF_MEMORY (base/os_result.h) or a code of
  * platform_result.h. */
 #ifndef SETROVA_PLATFORM_NETWORK_CHANGES_H
 #define SETROVA_PLATFORM_NETWORK_CHANGES_H

@@ -15,7 +15,8 @@ extern "C" {
 #define PLATFORM_E_EXISTS ((int32_t)0x80003103)        /* the address, entry or route is already there */
 #define PLATFORM_E_NOT_FOUND ((int32_t)0x80003104)     /* nothing to delete */
 #define PLATFORM_E_REFUSED ((int32_t)0x80003105)       /* the kernel refused it for another reason */
-#define PLATFORM_E_NETLINK ((int32_t)0x80003106)       /* rtnetlink could not be reached */
+#define PLATFORM_E_NETLINK ((int32_t)0x80003106)       /* rtnetlink could not be reached, or a table of it
+                                                          could not be read */
 #define PLATFORM_E_UNSUPPORTED ((int32_t)0x80003107)   /* the interface has no Ethernet-style link layer */
 #define PLATFORM_E_TOO_MANY ((int32_t)0x80003108)      /* more entries than the caller made room for */
 #define PLATFORM_E_STATE_STORE ((int32_t)0x80003109)   /* the state store could not be read or written */

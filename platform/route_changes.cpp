@@ -7,16 +7,11 @@
 
 #include "base/os_result.h"
 #include "platform/netlink_change.h"
-#include "platform/netlink_snapshot.h"
+#include "platform/netlink_ipv4.h"
+#include "platform/netlink_table.h"
 #include "platform/network_changes.h"
 
 namespace {
-
-uint32_t MaskOfPrefixLength(int length) {
-    if (length <= 0)
-        return 0;
-    return length >= 32 ? 0xFFFFFFFFu : htonl(~((1u << (32 - length)) - 1));
-}
 
 bool ReadRow(rtnl_route* route, PlatformRouteRow* row) {
     if (rtnl_route_get_table(route) != RT_TABLE_MAIN || rtnl_route_get_type(route) != RTN_UNICAST ||
@@ -28,7 +23,7 @@ bool ReadRow(rtnl_route* route, PlatformRouteRow* row) {
     *row = PlatformRouteRow{};
     if (nl_addr_get_prefixlen(destination) > 0 && !platform::IPv4FromNetlink(destination, &row->destination))
         return false;
-    row->mask = MaskOfPrefixLength(nl_addr_get_prefixlen(destination));
+    row->mask = platform::MaskFromPrefixLength(nl_addr_get_prefixlen(destination));
     rtnl_nexthop* hop = rtnl_route_nexthop_n(route, 0);
     row->interfaceIndex = static_cast<uint32_t>(rtnl_route_nh_get_ifindex(hop));
     row->type = platform::IPv4FromNetlink(rtnl_route_nh_get_gateway(hop), &row->nextHop)
@@ -91,21 +86,21 @@ int32_t Platform_GetRouteTable(PlatformRouteRow** outRows, uint32_t* outCount) {
         return OS_E_BAD_ARGUMENT;
     *outRows = nullptr;
     *outCount = 0;
-    platform::NetlinkSnapshot snapshot;
-    if (!snapshot.Read())
-        return PLATFORM_E_NETLINK;
-    const uint32_t capacity = static_cast<uint32_t>(nl_cache_nitems(snapshot.routes()));
+    platform::NetlinkTable routes;
+    const int32_t result = routes.Read(platform::NetlinkTableKind::kRoutes);
+    if (result)
+        return result;
+    const uint32_t capacity = routes.size();
     if (capacity == 0)
         return OS_OK;
     auto* rows = static_cast<PlatformRouteRow*>(std::calloc(capacity, sizeof(PlatformRouteRow)));
     if (rows == nullptr)
         return OS_E_OUT_OF_MEMORY;
     uint32_t count = 0;
-    for (nl_object* entry = nl_cache_get_first(snapshot.routes()); entry != nullptr && count < capacity;
-         entry = nl_cache_get_next(entry)) {
-        if (ReadRow(reinterpret_cast<rtnl_route*>(entry), &rows[count]))
+    routes.ForEach<rtnl_route>([&](rtnl_route* route) {
+        if (count < capacity && ReadRow(route, &rows[count]))
             ++count;
-    }
+    });
     *outRows = rows;
     *outCount = count;
     return OS_OK;
