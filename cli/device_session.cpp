@@ -158,8 +158,7 @@ int32_t CDeviceSession::Connect(const DeviceOptions& options) {
 int ReportDeviceFailure(const char* command, const char* what, int32_t code) {
     fprintf(stderr, "setrova-cli %s: %s: %s (0x%08X)\n", command, what, ServerResult_Text(code),
             static_cast<unsigned>(code));
-    const uint32_t bits = static_cast<uint32_t>(code);
-    if ((bits & 0xFFFFFF00u) == 0x80090000u)
-        return kLibraryExitBase + static_cast<int>(bits & kLibraryCodeMask);
+    if (SERVER_RESULT_IS_OWN(code))
+        return kLibraryExitBase + static_cast<int>(static_cast<uint32_t>(code) & kLibraryCodeMask);
     return 1;
 }

@@ -4,8 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "httpclient/http_client_context.h"
+#include "base/os_result.h"
 #include "devctl/porting/os_trace.h"
+#include "httpclient/http_client_context.h"
 
 namespace {
 
@@ -131,10 +132,9 @@ const StateHandler kStateHandlers[HTTPCLIENT_STATE_COUNT] = {
     State_RecvHeader, State_Pass,    State_RecvData, State_End,
 };
 
-// Every failure of this library, status answers included, has the form 0x8001xxxx; step results are
-// 0x7001xxxx.
+// Every failure of this library, status answers included, lies in its result range; step results do not.
 bool IsFailure(int32_t result) {
-    return ((uint32_t)result & 0xFFFF0000u) == 0x80010000u;
+    return OS_RESULT_RANGE(result) == HTTPCLIENT_RESULT_RANGE;
 }
 
 bool HasLineBreak(const char* text) {

@@ -28,15 +28,6 @@ typedef enum HTTPClientState {
     HTTPCLIENT_STATE_COUNT
 } HTTPClientState;
 
-/* Internal step results; the request loop reacts to them and never hands them to the caller. */
-#define HTTPCLIENT_STEP_FINAL_STATUS ((int32_t)0x70010000)  /* the header ended with a status not 200 */
-#define HTTPCLIENT_STEP_NOTHING_READY ((int32_t)0x70010001) /* the wait ended with nothing ready */
-#define HTTPCLIENT_STEP_NOT_IN_SET ((int32_t)0x70010002)    /* the socket was not among the ready ones */
-#define HTTPCLIENT_STEP_WOULD_BLOCK ((int32_t)0x70010003)
-#define HTTPCLIENT_STEP_PEER_CLOSED ((int32_t)0x70010004)
-#define HTTPCLIENT_STEP_LAST_CHUNK ((int32_t)0x70010006)
-#define HTTPCLIENT_STEP_ALL_CONTENT ((int32_t)0x70010007) /* every Content-Length byte was delivered */
-
 /* One client. Zeroed at creation and at the end of every request, except that the socket is always
  * HTTPCLIENT_INVALID_SOCKET when none is open and the received count survives the clearing. */
 struct HTTPClient {

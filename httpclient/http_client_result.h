@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #define HTTPCLIENT_OK 0
+#define HTTPCLIENT_RESULT_RANGE 0x80010000u /* OS_RESULT_RANGE of every failure of this library */
 
 #define HTTPCLIENT_E_INVALIDHANDLE ((int32_t)0x80010001)     /* null handle or null output pointer */
 #define HTTPCLIENT_E_VERSION ((int32_t)0x80010002)           /* HTTPClient_Create with another version */
@@ -46,6 +47,15 @@
 #define HTTPCLIENT_STATUS_UNAUTHORIZED ((int32_t)0x80010112) /* 401 */
 #define HTTPCLIENT_STATUS_NOT_FOUND ((int32_t)0x80010115)    /* 404 */
 #define HTTPCLIENT_STATUS_PROXY_AUTH ((int32_t)0x80010118)   /* 407 */
+
+/* Internal step results, 0x7001xxxx; the request loop reacts to them and never hands them to the caller. */
+#define HTTPCLIENT_STEP_FINAL_STATUS ((int32_t)0x70010000)  /* the header ended with a status not 200 */
+#define HTTPCLIENT_STEP_NOTHING_READY ((int32_t)0x70010001) /* the wait ended with nothing ready */
+#define HTTPCLIENT_STEP_NOT_IN_SET ((int32_t)0x70010002)    /* the socket was not among the ready ones */
+#define HTTPCLIENT_STEP_WOULD_BLOCK ((int32_t)0x70010003)
+#define HTTPCLIENT_STEP_PEER_CLOSED ((int32_t)0x70010004)
+#define HTTPCLIENT_STEP_LAST_CHUNK ((int32_t)0x70010006)
+#define HTTPCLIENT_STEP_ALL_CONTENT ((int32_t)0x70010007) /* every Content-Length byte was delivered */
 
 #ifdef __cplusplus
 extern "C" {

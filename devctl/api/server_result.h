@@ -35,6 +35,9 @@ extern "C" {
 #define SERVER_E_TOO_MANY_REQUESTS ((int32_t)0x80090014)
 #define SERVER_MORE_DATA ((int32_t)0x90000) /* the reply was larger than the buffer; not a failure */
 
+/* Whether a code is one of this library's own SERVER_E_ codes (0x800900xx) rather than an inner layer's. */
+#define SERVER_RESULT_IS_OWN(code) (((uint32_t)(code)&0xFFFFFF00u) == 0x80090000u)
+
 /* The one mapping every public function passes inner results through. */
 int32_t ServerResult_Map(int32_t innerResult);
 /* Short English text for any code the library returns, for traces and the CLI. Never NULL. */
