@@ -4,7 +4,7 @@
 
 const char* PlatformResult_Text(int32_t code) {
     switch (code) {
-    case 0:
+    case OS_OK:
         return "success";
     case PLATFORM_E_NOT_PERMITTED:
         return "not permitted: the program needs CAP_NET_ADMIN (CAP_NET_RAW for ARP probes)";
