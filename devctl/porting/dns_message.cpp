@@ -37,6 +37,11 @@ extern "C" int32_t DnsMessage_BuildQuery(const char* hostName, uint16_t id, uint
         const size_t labelLength = dot ? static_cast<size_t>(dot - label) : std::strlen(label);
         if (labelLength == 0 || labelLength > kMaxLabelLength)
             return -1;
+        // The encoded name (each label with its length byte, then the root's zero byte) stays within 255
+        // bytes, which is also what the query buffer has room for.
+        const size_t encodedSoFar = at - sizeof header;
+        if (encodedSoFar + 1 + labelLength + 1 > kMaxNameLength)
+            return -1;
         query[at++] = static_cast<uint8_t>(labelLength);
         std::memcpy(query + at, label, labelLength);
         at += labelLength;

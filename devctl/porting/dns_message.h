@@ -48,7 +48,8 @@ typedef struct DnsRecord {
 
 /* A query with recursion desired and one question for `hostName` (a trailing dot is allowed) of `type`,
  * class IN, into `query` (DNS_MAX_QUERY_SIZE bytes). -1 for a name that cannot be written as labels (an
- * empty label, one over 63 bytes, or too long a name). */
+ * empty label, one over 63 bytes, or a name whose encoding would be over 255 bytes: at most 253 characters,
+ * or 254 with the trailing dot). */
 int32_t DnsMessage_BuildQuery(const char* hostName, uint16_t id, uint16_t type, uint8_t* query,
                               size_t* outLength);
 
