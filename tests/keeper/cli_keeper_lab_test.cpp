@@ -83,7 +83,8 @@ TEST_F(CliNetenv, PrintsTheNetworkTypeChosenAddressAndIgdVerdict) {
 
 TEST_F(CliNetenv, InstallLinkLocalHoldsAccessUntilASignalAndRemovesIt) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        const std::string path = stateDir_->path() + "/hold.out";
+        // A file of each run's own: the wait must not find the previous run's "Press Ctrl-C".
+        const std::string path = stateDir_->path() + "/hold-" + std::to_string(signal) + ".out";
         const pid_t cli = StartCli({"--install-linklocal"}, path);
         std::string output;
         const bool holding = WaitUntil(
