@@ -6,17 +6,38 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// What is still read after the child was killed: whatever it wrote before, unless something it started
+// holds the pipes open.
+constexpr std::chrono::milliseconds kAfterKill(1000);
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
 // Reads both pipes as the child writes them, so a child that fills one pipe while the other is being read
-// never blocks; returns when both are closed.
-void Drain(int outFd, int errFd, ProgramRun* run) {
+// never blocks; returns when both are closed. At the deadline the child is killed.
+void Drain(int outFd, int errFd, pid_t child, Clock::time_point deadline, ProgramRun* run) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* texts[2] = {&run->out, &run->err};
     int openPipes = 2;
     while (openPipes > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        const int ready = poll(fds, 2, MillisecondsLeft(deadline));
+        if (ready == 0) {
+            if (run->timedOut)
+                break;
+            kill(child, SIGKILL);
+            run->timedOut = true;
+            deadline = Clock::now() + kAfterKill;
+            continue;
+        }
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -42,7 +63,7 @@ void Drain(int outFd, int errFd, ProgramRun* run) {
 
 } // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& argv) {
+ProgramRun RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit) {
     ProgramRun run;
     if (argv.empty())
         return run;
@@ -79,7 +100,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv) {
         close(err[0]);
         return run;
     }
-    Drain(out[0], err[0], &run);
+    Drain(out[0], err[0], child, Clock::now() + timeLimit, &run);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

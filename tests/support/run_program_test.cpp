@@ -37,4 +37,13 @@ TEST(RunProgram, DecodesHowTheProgramEnded) {
     EXPECT_EQ(RunProgram({"cat"}).status, 0) << "standard input is empty, so cat ends at once";
 }
 
+TEST(RunProgram, KillsAProgramThatOutlivesItsTimeLimit) {
+    const ProgramRun run =
+        RunProgram({"sh", "-c", "echo started; exec sleep 60"}, std::chrono::milliseconds(200));
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_EQ(run.status, 128 + 9);
+    EXPECT_EQ(run.out, "started\n") << "what it wrote before the limit is kept";
+    EXPECT_FALSE(RunProgram({"true"}).timedOut);
+}
+
 } // namespace
