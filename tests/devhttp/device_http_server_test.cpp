@@ -14,6 +14,11 @@
 namespace devhttp_test {
 namespace {
 
+using test_support::Answer;
+using test_support::ConnectionScript;
+using test_support::Exchange;
+using test_support::ScriptedHttpServer;
+
 constexpr int kWaitMs = 8000; // longer than any receive time-out a test sets
 
 const char kDigestChallenge[] = "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\", "

@@ -18,15 +18,15 @@
 
 namespace {
 
-using devhttp_test::Answer;
-using devhttp_test::ConnectionScript;
-using devhttp_test::ScriptedHttpServer;
+using test_support::Answer;
+using test_support::ConnectionScript;
+using test_support::ScriptedHttpServer;
 
 constexpr uint32_t kUnchanged = 0xFFFFFFFFu;
 
 ConnectionScript Pieces(std::vector<std::string> pieces, int pauseMs) {
     ConnectionScript script;
-    devhttp_test::Exchange exchange;
+    test_support::Exchange exchange;
     exchange.pieces = std::move(pieces);
     exchange.pauseMs = pauseMs;
     script.exchanges.push_back(exchange);
@@ -176,7 +176,7 @@ TEST(HttpClientRequests, SendsTheExactRequestAndRunsTheNextOne) {
         "GET /rootDesc.xml HTTP/1.1\r\nAccept: */*\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
         "\r\nUser-Agent: tester/1\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
         "Connection: close\r\n\r\n";
-    for (const devhttp_test::ConnectionRecord& record : server.Connections()) {
+    for (const test_support::ConnectionRecord& record : server.Connections()) {
         ASSERT_EQ(record.requests.size(), 1u);
         EXPECT_EQ(record.requests[0], expected);
     }

@@ -12,6 +12,11 @@
 namespace netenv_test {
 namespace {
 
+using test_support::Bytes;
+using test_support::FakeDnsServer;
+using test_support::Responder;
+namespace dns = test_support::dns;
+
 constexpr uint32_t kUnchanged = 0xDEADBEEF;
 
 Bytes IPv4(const char* text) {

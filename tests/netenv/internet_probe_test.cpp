@@ -19,6 +19,11 @@
 namespace netenv_test {
 namespace {
 
+using test_support::Bytes;
+using test_support::FakeDnsServer;
+using test_support::Responder;
+namespace dns = test_support::dns;
+
 // A TCP listener on port 80 of one address for the length of a test.
 class WebListener {
   public:

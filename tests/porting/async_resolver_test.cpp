@@ -15,8 +15,8 @@
 namespace async_test {
 namespace {
 
-using netenv_test::Bytes;
-namespace dns = netenv_test::dns;
+using test_support::Bytes;
+namespace dns = test_support::dns;
 
 // Listens on every IPv6 and IPv4 address (IPv4 peers appear as ::ffff:a.b.c.d).
 class DualStackListener {
@@ -139,7 +139,7 @@ class AsyncResolve : public ::testing::TestWithParam<ResolveCase> {
 
 TEST_P(AsyncResolve, HostNamesConnectToWhatTheServerAnswers) {
     const ResolveCase& c = GetParam();
-    netenv_test::FakeDnsServer server;
+    test_support::FakeDnsServer server;
     std::string error;
     ASSERT_TRUE(server.Start(c.respond, &error)) << error;
     const uint32_t loopback = htonl(INADDR_LOOPBACK);

@@ -17,7 +17,7 @@
 namespace async_test {
 namespace {
 
-using netenv_test::FakeDnsServer;
+using test_support::FakeDnsServer;
 
 class AsyncServiceTest : public ::testing::Test {
   protected:
@@ -91,8 +91,8 @@ TEST_P(AsyncOpen, AddressTextsConnectAtOnceAndOnlyHostNamesAskTheResolver) {
     FakeDnsServer dns;
     std::string error;
     ASSERT_TRUE(dns.Start(
-        [](const netenv_test::Bytes& query) {
-            netenv_test::Bytes reply = netenv_test::dns::AnswerHeader(query, 0);
+        [](const test_support::Bytes& query) {
+            test_support::Bytes reply = test_support::dns::AnswerHeader(query, 0);
             reply[3] = 0x83; // no such name
             return reply;
         },
@@ -306,7 +306,7 @@ TEST_F(AsyncConnectionTest, ReleaseEndsEveryOperationInFlightExactlyOnce) {
     ASSERT_EQ(0, connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address));
     FakeDnsServer dns;
     std::string error;
-    ASSERT_TRUE(dns.Start([](const netenv_test::Bytes&) { return netenv_test::Bytes(); }, &error)) << error;
+    ASSERT_TRUE(dns.Start([](const test_support::Bytes&) { return test_support::Bytes(); }, &error)) << error;
     const uint32_t server = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(OS_OK, AsyncService_SetDnsServers(service_, &server, 1));
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace netenv_test {
+namespace test_support {
 
 bool FakeDnsServer::Start(Responder responder, std::string* error) {
     responder_ = std::move(responder);
@@ -111,4 +111,4 @@ Bytes Labels(const std::string& dotted) {
 
 } // namespace dns
 
-} // namespace netenv_test
+} // namespace test_support

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace netenv_test {
+namespace test_support {
 
 using Bytes = std::vector<uint8_t>;
 // Builds the answer to one query; an empty answer sends nothing.
@@ -51,6 +51,6 @@ Bytes Labels(const std::string& dotted);
 
 } // namespace dns
 
-} // namespace netenv_test
+} // namespace test_support
 
 #endif

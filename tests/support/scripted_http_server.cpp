@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace devhttp_test {
+namespace test_support {
 
 namespace {
 
@@ -169,4 +169,4 @@ void ScriptedHttpServer::Serve(int socket, const ConnectionScript& script, size_
     }
 }
 
-} // namespace devhttp_test
+} // namespace test_support

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace devhttp_test {
+namespace test_support {
 
 // One answer to one request on a connection.
 struct Exchange {
@@ -62,6 +62,6 @@ class ScriptedHttpServer {
     std::thread thread_;
 };
 
-} // namespace devhttp_test
+} // namespace test_support
 
 #endif
