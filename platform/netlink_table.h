@@ -7,6 +7,9 @@
 #include <netlink/object.h>
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "base/os_result.h"
 
 namespace platform {
 
@@ -43,6 +46,32 @@ class NetlinkTable {
   private:
     nl_cache* cache_ = nullptr;
 };
+
+// A table of `kind` as a calloc'ed array of the rows that readRow(Object*, Row*) accepts, in the kernel's
+// dump order, for the platform's C-style table functions: *outRows is NULL when the table is empty, and the
+// caller frees it with free(). 0, PLATFORM_E_NETLINK, OS_E_OUT_OF_MEMORY.
+template <typename Object, typename Row, typename ReadRow>
+int32_t ReadRows(NetlinkTableKind kind, ReadRow readRow, Row** outRows, uint32_t* outCount) {
+    *outRows = nullptr;
+    *outCount = 0;
+    NetlinkTable table;
+    if (const int32_t result = table.Read(kind))
+        return result;
+    const uint32_t capacity = table.size();
+    if (capacity == 0)
+        return OS_OK;
+    auto* rows = static_cast<Row*>(std::calloc(capacity, sizeof(Row)));
+    if (rows == nullptr)
+        return OS_E_OUT_OF_MEMORY;
+    uint32_t count = 0;
+    table.ForEach<Object>([&](Object* entry) {
+        if (count < capacity && readRow(entry, &rows[count]))
+            ++count;
+    });
+    *outRows = rows;
+    *outCount = count;
+    return OS_OK;
+}
 
 } // namespace platform
 

@@ -84,26 +84,7 @@ int32_t ChangeRoute(const PlatformRouteRow* row, bool add) {
 int32_t Platform_GetRouteTable(PlatformRouteRow** outRows, uint32_t* outCount) {
     if (outRows == nullptr || outCount == nullptr)
         return OS_E_BAD_ARGUMENT;
-    *outRows = nullptr;
-    *outCount = 0;
-    platform::NetlinkTable routes;
-    const int32_t result = routes.Read(platform::NetlinkTableKind::kRoutes);
-    if (result)
-        return result;
-    const uint32_t capacity = routes.size();
-    if (capacity == 0)
-        return OS_OK;
-    auto* rows = static_cast<PlatformRouteRow*>(std::calloc(capacity, sizeof(PlatformRouteRow)));
-    if (rows == nullptr)
-        return OS_E_OUT_OF_MEMORY;
-    uint32_t count = 0;
-    routes.ForEach<rtnl_route>([&](rtnl_route* route) {
-        if (count < capacity && ReadRow(route, &rows[count]))
-            ++count;
-    });
-    *outRows = rows;
-    *outCount = count;
-    return OS_OK;
+    return platform::ReadRows<rtnl_route>(platform::NetlinkTableKind::kRoutes, ReadRow, outRows, outCount);
 }
 
 int32_t Platform_FreeRouteTable(PlatformRouteRow** rows) {
