@@ -13,9 +13,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "devctl/porting/os_trace.h"
 #include "netenv/dns_answer.h"
 #include "netenv/net_utility.h"
-#include "devctl/porting/os_trace.h"
 
 namespace {
 
@@ -61,11 +61,13 @@ extern "C" int32_t NetUtility_DNSResolve(const char* dnsServerText, const char* 
     if (socketHandle < 0)
         return -1;
     int32_t result = -1;
-    if (sendto(socketHandle, query, queryLength, 0, reinterpret_cast<const sockaddr*>(&server),
-               sizeof server) == static_cast<ssize_t>(queryLength) &&
+    // Connected, the socket takes datagrams only from the server asked: a forged answer from any other
+    // address or port is dropped by the kernel instead of being taken as the one answer.
+    if (connect(socketHandle, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
+        send(socketHandle, query, queryLength, 0) == static_cast<ssize_t>(queryLength) &&
         WaitReadable(socketHandle, timeoutSeconds)) {
         uint8_t answer[kMaxAnswerSize];
-        const ssize_t received = recvfrom(socketHandle, answer, sizeof answer, 0, nullptr, nullptr);
+        const ssize_t received = recv(socketHandle, answer, sizeof answer, 0);
         if (received < 0) {
             OSTrace("[NetUtility_DNSResolve] recvfrom failed (%d)\r\n", errno);
         } else {

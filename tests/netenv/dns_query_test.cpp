@@ -184,6 +184,22 @@ TEST_F(NetUtilityDNSQuery, SendsOneRecursiveAQuestion) {
     }
 }
 
+// The query's socket is connected to the server asked, so an answer that arrives first from another port
+// (a forger racing the server with a guessed identifier) never reaches the parser.
+TEST_F(NetUtilityDNSQuery, TakesOnlyTheAnswerFromTheServerAsked) {
+    FakeDnsServer server;
+    server.SetStrayAnswer([](const Bytes& q) {
+        Bytes a = dns::AnswerHeader(q, 1);
+        dns::AppendRecord(&a, 1, IPv4("203.0.113.66"));
+        return a;
+    });
+    std::string error;
+    ASSERT_TRUE(server.Start(kAnswerCases[0].respond, &error)) << error;
+    uint32_t address = kUnchanged;
+    EXPECT_EQ(NetUtility_DNSResolve("127.0.0.1", "www.debian.org", 1, &address), 0);
+    EXPECT_EQ(address, Ip("192.0.2.7"));
+}
+
 TEST_F(NetUtilityDNSQuery, RefusesMissingOrUnwritableArguments) {
     struct Case {
         const char* server;

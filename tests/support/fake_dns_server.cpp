@@ -26,12 +26,28 @@ bool FakeDnsServer::Start(Responder responder, std::string* error) {
     return true;
 }
 
+void FakeDnsServer::SetStrayAnswer(Responder stray) {
+    stray_ = std::move(stray);
+}
+
+// The stray socket binds port 0, so the kernel gives it a port other than 53.
+void FakeDnsServer::SendStray(const Bytes& query, const sockaddr_in& peer) {
+    if (straySocket_ < 0)
+        straySocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const Bytes answer = stray_(query);
+    if (straySocket_ >= 0 && !answer.empty())
+        sendto(straySocket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&peer),
+               sizeof peer);
+}
+
 FakeDnsServer::~FakeDnsServer() {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
     if (socket_ >= 0)
         close(socket_);
+    if (straySocket_ >= 0)
+        close(straySocket_);
 }
 
 std::vector<Bytes> FakeDnsServer::Queries() {
@@ -56,6 +72,8 @@ void FakeDnsServer::Serve() {
             std::lock_guard<std::mutex> lock(mutex_);
             queries_.push_back(query);
         }
+        if (stray_)
+            SendStray(query, peer);
         const Bytes answer = responder_(query);
         if (!answer.empty())
             sendto(socket_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerLength);

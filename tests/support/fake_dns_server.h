@@ -4,6 +4,8 @@
 #ifndef SETROVA_TESTS_SUPPORT_FAKE_DNS_SERVER_H
 #define SETROVA_TESTS_SUPPORT_FAKE_DNS_SERVER_H
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,9 @@ class FakeDnsServer {
   public:
     // Binds 127.0.0.1:53 and starts answering; false with a reason when the port cannot be bound.
     bool Start(Responder responder, std::string* error);
+    // Call before Start: every query is first answered with what `stray` builds, sent from another port of
+    // 127.0.0.1 (as an off-path forger would), and only then from port 53.
+    void SetStrayAnswer(Responder stray);
     ~FakeDnsServer();
 
     std::vector<Bytes> Queries();
@@ -29,8 +34,12 @@ class FakeDnsServer {
   private:
     void Serve();
 
+    void SendStray(const Bytes& query, const sockaddr_in& peer);
+
     int socket_ = -1;
+    int straySocket_ = -1;
     Responder responder_;
+    Responder stray_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::mutex mutex_;
