@@ -149,8 +149,9 @@ int32_t AsyncService_Initial(AsyncService** outService, int threadFlag) {
     result = CredentialCache_Create(&service->credentials);
     if (result != OS_OK)
         goto failed;
-    // Absence of the optional TLS library is no error.
-    TlsLibrary_Load(&service->tls, TlsLibrary_ConfiguredName());
+    // The TLS library is optional: with none configured, or one refused or missing, the service runs without.
+    if (const char* tlsPath = TlsLibrary_ConfiguredName())
+        TlsLibrary_Load(&service->tls, tlsPath);
     result = StartThread(service);
     if (result != OS_OK)
         goto failed;

@@ -13,7 +13,6 @@
 extern "C" {
 #endif
 
-#define TLS_WRAPPER_DEFAULT_NAME "libsetrova-tlswrapper.so"
 #define TLS_WRAPPER_NAME_VARIABLE "SETROVA_TLS_WRAPPER"
 
 /* The entry points, in the order they are resolved. Library objects are opaque pointers here. */
@@ -38,15 +37,19 @@ typedef struct TlsLibrary {
     void* clientContext;
 } TlsLibrary;
 
-/* The name to load: the SETROVA_TLS_WRAPPER environment variable when set and not empty, else
- * TLS_WRAPPER_DEFAULT_NAME (found along the library search path). */
+/* The path to load: the SETROVA_TLS_WRAPPER environment variable when set and not empty, read with
+ * secure_getenv (so a program with raised privileges never takes it from its caller); NULL when none is
+ * configured, and then the program runs without TLS. */
 const char* TlsLibrary_ConfiguredName(void);
 
-/* Loads `name`, resolves the entry points, initialises the library and makes a client context.
+/* Loads the library at `path`, resolves the entry points, initialises the library and makes a client
+ * context. Code loaded into the process must be as trusted as the program itself, so only an absolute path to
+ * a regular file owned by root, in a folder owned by root, neither of them writable by group or others, is
+ * loaded; any other path is refused with a trace line saying why, and nothing is opened.
  * 0 when loaded, also when `library` already holds a library (a second load does nothing);
- * 0x80070012 when the library or one of its entry points is missing; 0x80070013 when it gave no client
- * context (the library is unloaded again). */
-int32_t TlsLibrary_Load(TlsLibrary* library, const char* name);
+ * 0x80070012 when the path is refused or the library or one of its entry points is missing; 0x80070013 when
+ * it gave no client context (the library is unloaded again). */
+int32_t TlsLibrary_Load(TlsLibrary* library, const char* path);
 void TlsLibrary_Unload(TlsLibrary* library);
 
 #ifdef __cplusplus

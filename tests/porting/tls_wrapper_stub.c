@@ -1,5 +1,6 @@
 /* A stand-in TLS wrapper library for the loader's tests: the twelve entry points, doing nothing. Built with
- * STUB_WITHOUT_CONTEXT it gives no client context. */
+ * STUB_WITHOUT_CONTEXT it gives no client context; with STUB_WITHOUT_IMPORT_CTX it lacks the last entry
+ * point. */
 #include <stddef.h>
 
 static int contextObject;
@@ -46,9 +47,11 @@ const void* OPSSLWP_SSLv23_client_method(void) {
 void OPSSLWP_SSL_CTX_free(void* context) {
     (void)context;
 }
+#ifndef STUB_WITHOUT_IMPORT_CTX
 void* OPSSLWP_SSL_ImportCtx(void* context) {
     return context;
 }
+#endif
 
 void* OPSSLWP_SSL_CTX_new(const void* method) {
 #ifdef STUB_WITHOUT_CONTEXT
