@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,14 +22,27 @@ int MillisecondsLeft(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Reads both pipes as the child writes them, so a child that fills one pipe while the other is being read
-// never blocks; returns when both are closed. At the deadline the child is killed.
-void Drain(int outFd, int errFd, pid_t child, Clock::time_point deadline, ProgramRun* run) {
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+// Writes what of `input` the child's standard input takes now; true while some is left to write.
+// MSG_NOSIGNAL: a child that ends without reading must not end the test with SIGPIPE.
+bool Feed(int inFd, const std::string& input, size_t* written) {
+    const ssize_t n =
+        send(inFd, input.data() + *written, input.size() - *written, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0)
+        *written += static_cast<size_t>(n);
+    return (n > 0 || errno == EINTR || errno == EAGAIN) && *written < input.size();
+}
+
+// Reads both pipes as the child writes them, and feeds `input` to its standard input (inFd, -1 when none) as
+// it reads, so a child that fills one pipe while the other is being read never blocks; returns when both
+// outputs are closed. At the deadline the child is killed.
+void Drain(int outFd, int errFd, int inFd, const std::string& input, pid_t child, Clock::time_point deadline,
+           ProgramRun* run) {
+    pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
     std::string* texts[2] = {&run->out, &run->err};
+    size_t written = 0;
     int openPipes = 2;
     while (openPipes > 0) {
-        const int ready = poll(fds, 2, MillisecondsLeft(deadline));
+        const int ready = poll(fds, 3, MillisecondsLeft(deadline));
         if (ready == 0) {
             if (run->timedOut)
                 break;
@@ -41,6 +55,10 @@ void Drain(int outFd, int errFd, pid_t child, Clock::time_point deadline, Progra
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (fds[2].fd >= 0 && fds[2].revents != 0 && !Feed(fds[2].fd, input, &written)) {
+            close(fds[2].fd); // end of file for the child
+            fds[2].fd = -1;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -63,7 +81,8 @@ void Drain(int outFd, int errFd, pid_t child, Clock::time_point deadline, Progra
 
 } // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit) {
+ProgramRun RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeLimit,
+                      const std::optional<std::string>& input) {
     ProgramRun run;
     if (argv.empty())
         return run;
@@ -81,26 +100,38 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, std::chrono::millise
         close(out[1]);
         return run;
     }
-    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // Standard input: /dev/null, or one end of a socket pair whose other end this process feeds (a socket
+    // rather than a pipe so that writing to a child gone away never raises SIGPIPE here).
+    int in[2] = {-1, -1};
+    if (!input)
+        in[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    else if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0)
+        in[0] = in[1] = -1;
 
     const pid_t child = fork();
     if (child == 0) {
-        if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
+        if (in[0] < 0 || dup2(in[0], STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
             dup2(err[1], STDERR_FILENO) < 0)
             _exit(127);
         execvp(args[0], args.data());
         _exit(127);
     }
-    if (null >= 0)
-        close(null);
+    if (in[0] >= 0)
+        close(in[0]);
     close(out[1]);
     close(err[1]);
     if (child < 0) {
         close(out[0]);
         close(err[0]);
+        if (in[1] >= 0)
+            close(in[1]);
         return run;
     }
-    Drain(out[0], err[0], child, Clock::now() + timeLimit, &run);
+    if (in[1] >= 0 && input->empty()) {
+        close(in[1]);
+        in[1] = -1;
+    }
+    Drain(out[0], err[0], in[1], input.value_or(std::string()), child, Clock::now() + timeLimit, &run);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,11 +1,12 @@
 // Running a program to completion from a test: an argument vector handed to exec as it is (no shell, so a
-// blank or a ';' in an argument stays part of it), standard input from /dev/null, standard output and
-// standard error collected apart, a time limit after which the program is killed. The caller owns the
-// returned texts; nothing of the child outlives the call.
+// blank or a ';' in an argument stays part of it), standard input from a given text or else from /dev/null,
+// standard output and standard error collected apart, a time limit after which the program is killed. The
+// caller owns the returned texts; nothing of the child outlives the call.
 #ifndef SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
 #define SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct ProgramRun {
 };
 
 // argv[0] is a path or a name found on PATH; the child inherits this process's environment. Returns once the
-// program has ended and both outputs are closed, or once the program was killed at `timeLimit`.
+// program has ended and both outputs are closed, or once the program was killed at `timeLimit`. With `input`
+// the program reads that text on its standard input, then end of file; what it leaves unread is dropped.
 ProgramRun RunProgram(const std::vector<std::string>& argv,
-                      std::chrono::milliseconds timeLimit = std::chrono::seconds(120));
+                      std::chrono::milliseconds timeLimit = std::chrono::seconds(120),
+                      const std::optional<std::string>& input = std::nullopt);
 
 #endif

@@ -37,6 +37,18 @@ TEST(RunProgram, DecodesHowTheProgramEnded) {
     EXPECT_EQ(RunProgram({"cat"}).status, 0) << "standard input is empty, so cat ends at once";
 }
 
+// More than a socket buffer holds goes in while as much comes out; a program that reads none of it still ends
+// normally and takes no signal to this process with it.
+TEST(RunProgram, FeedsTheGivenTextToStandardInput) {
+    const std::string text(300000, 'x');
+    const ProgramRun echoed = RunProgram({"cat"}, std::chrono::seconds(60), text + "\nlast");
+    EXPECT_EQ(echoed.status, 0);
+    EXPECT_EQ(echoed.out, text + "\nlast");
+    const ProgramRun ignored = RunProgram({"sh", "-c", "exit 4"}, std::chrono::seconds(60), text);
+    EXPECT_EQ(ignored.status, 4);
+    EXPECT_EQ(RunProgram({"wc", "-c"}, std::chrono::seconds(60), std::string()).out, "0\n");
+}
+
 TEST(RunProgram, KillsAProgramThatOutlivesItsTimeLimit) {
     const ProgramRun run =
         RunProgram({"sh", "-c", "echo started; exec sleep 60"}, std::chrono::milliseconds(200));
