@@ -11,8 +11,12 @@ const char* const kConnectionUsage =
     "  --host HOST        the device's address or name (required)\n"
     "  --port PORT        its HTTP port (default 80)\n"
     "  --user USER        the user name (default root)\n"
-    "  --password PASS    the password; without it the terminal asks for it (without echo), and when stdin\n"
-    "                     is not a terminal it is an error\n"
+    "  --password-file FILE\n"
+    "                     reads the password from the first line of FILE (recommended)\n"
+    "  --password -       reads the password from the first line of standard input (recommended)\n"
+    "  --password PASS    the password itself; other users of this PC can see it in the process list\n"
+    "                     Without any of these the terminal asks for it (without echo), and when stdin is\n"
+    "                     not a terminal it is an error.\n"
     "  --timeout MS       time-out of every request in milliseconds (default 45000)\n"
     "Exit status: 0 on success, 2 for a usage error, 64 + the low six bits of a device-control library code\n"
     "(0x800900xx, shown with its text on stderr), 1 for any other failure.\n";
@@ -32,6 +36,21 @@ bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t* out) {
     return true;
 }
 
+constexpr size_t kPasswordMax = SERVER_PASSWORD_SIZE - 2;
+
+// Reads the password from the first line of `in` (without its line end; an empty input is an empty
+// password). False when it cannot be read or is longer than kPasswordMax.
+bool ReadPasswordLine(FILE* in, std::string* password) {
+    char line[kPasswordMax + 3] = {}; // the password, CR LF, NUL
+    const bool read = fgets(line, sizeof line, in) != nullptr || (feof(in) && !ferror(in));
+    line[strcspn(line, "\r\n")] = '\0';
+    const bool fits = strlen(line) <= kPasswordMax;
+    if (read && fits)
+        *password = line;
+    memset(line, 0, sizeof line);
+    return read && fits;
+}
+
 // Reads one line from the terminal with echo switched off.
 bool PromptPassword(std::string* password) {
     fprintf(stderr, "Password: ");
@@ -42,22 +61,40 @@ bool PromptPassword(std::string* password) {
     termios silent = saved;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    char line[SERVER_PASSWORD_SIZE + 2] = {};
-    const bool read = fgets(line, sizeof line, stdin) != nullptr;
+    const bool read = ReadPasswordLine(stdin, password);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     fprintf(stderr, "\n");
-    if (!read)
+    return read;
+}
+
+// --password -: the first line of standard input, or on a terminal a line typed without echo.
+bool ReadPasswordFromStdin(std::string* password, std::string* error) {
+    if (isatty(STDIN_FILENO) ? PromptPassword(password) : ReadPasswordLine(stdin, password))
+        return true;
+    *error = "--password -: no password of at most 64 characters on standard input";
+    return false;
+}
+
+// --password-file FILE: the first line of FILE. The error names the file and why, never its content.
+bool ReadPasswordFile(const char* path, std::string* password, std::string* error) {
+    FILE* file = fopen(path, "re");
+    if (file == nullptr) {
+        *error = std::string("--password-file ") + path + ": cannot be read: " + strerror(errno);
         return false;
-    line[strcspn(line, "\r\n")] = '\0';
-    *password = line;
-    memset(line, 0, sizeof line);
-    return true;
+    }
+    const bool read = ReadPasswordLine(file, password);
+    fclose(file);
+    if (!read)
+        *error = std::string("--password-file ") + path +
+                 ": no password of at most 64 characters on its first line";
+    return read;
 }
 
 } // namespace
 
 int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* options, std::string* error) {
-    static const char* const kNames[] = {"--host", "--port", "--user", "--password", "--timeout"};
+    static const char* const kNames[] = {"--host",     "--port",          "--user",
+                                         "--password", "--password-file", "--timeout"};
     const char* name = argv[*index];
     bool known = false;
     for (const char* candidate : kNames)
@@ -86,8 +123,16 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
             return -1;
         }
         options->user = value;
+    } else if (!strcmp(name, "--password-file")) {
+        if (!ReadPasswordFile(value, &options->password, error))
+            return -1;
+        options->passwordGiven = true;
+    } else if (!strcmp(name, "--password") && !strcmp(value, "-")) {
+        if (!ReadPasswordFromStdin(&options->password, error))
+            return -1;
+        options->passwordGiven = true;
     } else if (!strcmp(name, "--password")) {
-        if (strlen(value) > SERVER_PASSWORD_SIZE - 2) {
+        if (strlen(value) > kPasswordMax) {
             *error = "--password takes at most 64 characters";
             return -1;
         }
@@ -108,10 +153,10 @@ bool CompleteDeviceOptions(DeviceOptions* options, std::string* error) {
     if (options->passwordGiven)
         return true;
     if (!isatty(STDIN_FILENO)) {
-        *error = "no --password given, and stdin is not a terminal to ask for it";
+        *error = "no --password-file or --password given, and stdin is not a terminal to ask for it";
         return false;
     }
-    if (!PromptPassword(&options->password) || options->password.size() > SERVER_PASSWORD_SIZE - 2) {
+    if (!PromptPassword(&options->password)) {
         *error = "no password of at most 64 characters was entered";
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "cli/device_session.h"
 #include "devctl/porting/os_trace.h"
 
 namespace {
@@ -18,9 +19,10 @@ const Subcommand kSubcommands[] = {
     {"netenv", RunNetenvCommand, "netenv [--json]"},
     {"params", RunParamsCommand,
      "params get NAME... | set NAME=VALUE... | dump  --host HOST [--port P] [--user U] "
-     "[--password P] [--timeout MS]"},
+     "[--password-file FILE | --password -] [--timeout MS]"},
     {"command", RunCommandCommand,
-     "command URL [--post]  --host HOST [--port P] [--user U] [--password P] [--timeout MS]"},
+     "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
+     "[--timeout MS]"},
 };
 
 int PrintUsage(FILE* out) {
@@ -28,6 +30,19 @@ int PrintUsage(FILE* out) {
     for (const Subcommand& sub : kSubcommands)
         std::fprintf(out, "  setrova-cli %s\n", sub.usage);
     return 2;
+}
+
+// --help: what the program is, the usage of every command and the options of the device commands, in the
+// layout help2man turns into the manual page.
+void PrintHelp() {
+    std::printf(
+        "setrova-cli finds network cameras and video servers on the local networks, shows the PC's network\n"
+        "environment and reads and sets the parameters of a device, without a window.\n\n");
+    PrintUsage(stdout);
+    std::printf("\nOptions:\n"
+                "  -h, --help         shows this help (also after a command name, for its own)\n"
+                "  --version          shows the version\n");
+    std::printf("\nOptions of the device commands (params, command):\n%s", kConnectionUsage);
 }
 
 } // namespace
@@ -39,7 +54,11 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return PrintUsage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-        PrintUsage(stdout);
+        PrintHelp();
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("setrova-cli %s\n", SETROVA_VERSION);
         return 0;
     }
     for (const Subcommand& sub : kSubcommands) {

@@ -2,12 +2,15 @@
 // status that carries the library's code.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lab/labkit/lab_env.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -15,10 +18,10 @@ constexpr char kAddress[] = "10.61.1.1";
 constexpr char kDevice[] = "10.61.1.1:80";
 constexpr char kPassword[] = "lab-pw";
 
-// Runs setrova-cli with these arguments.
-ProgramRun RunCli(std::vector<std::string> args) {
+// Runs setrova-cli with these arguments, and `input` on its standard input when given.
+ProgramRun RunCli(std::vector<std::string> args, const std::optional<std::string>& input = std::nullopt) {
     args.insert(args.begin(), SETROVA_CLI_PATH);
-    return RunProgram(args);
+    return RunProgram(args, std::chrono::seconds(120), input);
 }
 
 std::vector<std::string> WithDevice(std::vector<std::string> args, const char* password = kPassword) {
@@ -89,6 +92,59 @@ TEST_F(CliDevice, FailuresCarryTheLibrarysCode) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.err.find(kPassword), std::string::npos) << "no password in a message";
     }
+}
+
+TEST_F(CliDevice, ThePasswordComesFromAFileOrStandardInputAndIsNeverShown) {
+    ScopedTempDir folder("setrova-cli-password");
+    const std::string rightFile = folder.path() + "/right";
+    const std::string wrongFile = folder.path() + "/wrong";
+    const std::string longFile = folder.path() + "/long";
+    std::ofstream(rightFile) << kPassword << "\n";
+    std::ofstream(wrongFile) << "wrong\n";
+    std::ofstream(longFile) << std::string(65, 'p') << "\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> passwordArgs;
+        std::optional<std::string> input;
+        int status;
+        const char* message; // on stderr; nullptr for a success that prints the value
+    } cases[] = {
+        {"file", {"--password-file", rightFile}, std::nullopt, 0, nullptr},
+        {"standard input", {"--password", "-"}, std::string(kPassword) + "\n", 0, nullptr},
+        {"standard input without a line end", {"--password", "-"}, std::string(kPassword), 0, nullptr},
+        {"wrong password in the file",
+         {"--password-file", wrongFile},
+         std::nullopt,
+         64 + 9,
+         "authentication refused"},
+        {"missing file",
+         {"--password-file", folder.path() + "/absent"},
+         std::nullopt,
+         2,
+         "/absent: cannot be read: No such file or directory"},
+        {"password too long", {"--password-file", longFile}, std::nullopt, 2, "no password of at most 64"},
+        {"no value", {"--password-file"}, std::nullopt, 2, "--password-file needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = WithDevice({"params", "get", "system_hostname"}, nullptr);
+        args.insert(args.end(), c.passwordArgs.begin(), c.passwordArgs.end());
+        const ProgramRun run = RunCli(args, c.input);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        if (c.message)
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        else
+            EXPECT_EQ(run.out, "system_hostname=Lobby camera\n") << c.what;
+        for (const std::string& output : {run.out, run.err})
+            EXPECT_EQ(output.find(kPassword), std::string::npos) << c.what << ": the password was shown";
+    }
+}
+
+TEST_F(CliDevice, TheHelpRecommendsAFileOrStandardInputForThePassword) {
+    const ProgramRun run = RunCli({"params", "--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--password-file FILE", "--password -", "--password PASS"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option << " in\n" << run.out;
+    EXPECT_NE(run.out.find("(recommended)"), std::string::npos) << run.out;
 }
 
 TEST_F(CliDevice, CommandPrintsTheReply) {
