@@ -41,6 +41,32 @@ int32_t FindInternetDnsServer(const uint32_t* servers, uint32_t count, bool publ
 
 namespace {
 
+// The choice when no adapter qualifies for the type found (no Internet, or private fixed addresses without
+// a gateway): the first adapter other than loopback that holds an address, with its first address that is
+// not link-local (else its first), so that an isolated camera LAN is described by its own adapter.
+// Loopback never stands for the PC, though the system lists it first: when no other adapter holds an
+// address, the choice names the first other adapter (or loopback when there is none) with an address index
+// past its list, which every reader takes as "no address".
+NetworkChoice FallbackChoice(const NetenvAdapter* table, uint32_t type) {
+    const uint32_t count = table[0].adapterCount;
+    int32_t firstOther = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const NetenvAdapter& adapter = table[i];
+        if (adapter.type == NETENV_TYPE_LOOPBACK)
+            continue;
+        if (firstOther < 0)
+            firstOther = static_cast<int32_t>(i);
+        if (adapter.addressCount == 0)
+            continue;
+        uint32_t address = 0;
+        while (address < adapter.addressCount && adapter.addresses[address].linkLocal)
+            ++address;
+        return {type, i, address < adapter.addressCount ? address : 0};
+    }
+    const uint32_t adapter = firstOther < 0 ? 0 : static_cast<uint32_t>(firstOther);
+    return {type, adapter, table[adapter].addressCount};
+}
+
 // The fixed-address case: the last adapter without DHCP that has a gateway and an address that is not
 // link-local, with its first such address. The choice stays as it is when there is none.
 void FindFixedAdapter(const NetenvAdapter* table, NetworkChoice* choice) {
@@ -62,8 +88,10 @@ void FindFixedAdapter(const NetenvAdapter* table, NetworkChoice* choice) {
 
 NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings,
                                 bool internetReached) {
-    NetworkChoice choice;
-    if (!internetReached || table == nullptr)
+    if (table == nullptr)
+        return NetworkChoice{};
+    NetworkChoice choice = FallbackChoice(table, kNetworkUnconnected);
+    if (!internetReached)
         return choice;
     if (findings.pppFound) {
         choice = {kNetworkPPPoE, static_cast<uint32_t>(findings.pppAdapter), 0};
@@ -75,7 +103,7 @@ NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFinding
     } else if (findings.dhcpFound) {
         choice = {kNetworkPrivateDhcp, static_cast<uint32_t>(findings.dhcpAdapter), 0};
     } else {
-        choice.type = kNetworkPrivateFixed;
+        choice = FallbackChoice(table, kNetworkPrivateFixed);
         FindFixedAdapter(table, &choice);
     }
     return choice;

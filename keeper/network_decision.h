@@ -45,11 +45,12 @@ int32_t FindInternetDnsServer(const uint32_t* servers, uint32_t count, bool publ
 struct NetworkChoice {
     uint32_t type = kNetworkUnconnected;
     uint32_t adapter = 0; // index into the table
-    uint32_t address = 0; // index into that adapter's address list
+    uint32_t address = 0; // index into that adapter's address list; past its end when it holds none
 };
 
 // The network type and the chosen adapter and address. PPP wins over a public address, a public address
-// over DHCP. Without the Internet the choice stays at (0, 0).
+// over DHCP. Without the Internet, and for private fixed addresses without a gateway, the choice is the
+// first adapter other than loopback that holds an address.
 NetworkChoice DecideNetworkType(const NetenvAdapter* table, const NetworkFindings& findings,
                                 bool internetReached);
 

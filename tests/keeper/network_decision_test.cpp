@@ -69,12 +69,23 @@ struct TypeCase {
 const AdapterShape kLoopback{kLoop, false, "", {"127.0.0.1/255.0.0.0"}};
 
 const TypeCase kTypeCases[] = {
-    {"NoInternetKeepsTheChoiceAtZero",
+    // Loopback comes first in the system's list but never stands for the PC.
+    {"NoInternetChoosesTheFirstAdapterBesideLoopback",
      {kLoopback, {kEth, true, "203.0.113.1", {"203.0.113.7/255.255.255.0"}}},
      false,
      0,
-     0,
+     1,
      0},
+    {"IsolatedCameraLanSkipsEmptyAdaptersAndLinkLocalAddresses",
+     {kLoopback,
+      {kEth, false, "", {}},
+      {kEth, false, "", {"169.254.9.9/255.255.0.0", "192.168.0.10/255.255.255.0"}}},
+     false,
+     0,
+     2,
+     1},
+    {"NoAddressBesideLoopbackNamesNoAddress", {kLoopback, {kEth, false, "", {}}}, false, 0, 1, 0},
+    {"OnlyLoopbackNamesNoAddress", {kLoopback}, false, 0, 0, 1},
     {"PppWinsOverAPublicAddress",
      {kLoopback,
       {kEth, false, "198.51.100.1", {"198.51.100.9/255.255.255.0"}},
@@ -128,11 +139,11 @@ const TypeCase kTypeCases[] = {
      5,
      2,
      1},
-    {"PrivateFixedWithoutAnyGatewayStaysAtZero",
+    {"PrivateFixedWithoutAnyGatewayChoosesTheFirstAdapterBesideLoopback",
      {kLoopback, {kEth, false, "", {"10.1.0.5/255.255.0.0"}}},
      true,
      5,
-     0,
+     1,
      0},
 };
 

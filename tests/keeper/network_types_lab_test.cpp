@@ -33,7 +33,7 @@ struct Topology {
     bool lease;         // the pc's address carries a lifetime
     bool webHostsResolve;
     uint32_t type;
-    const char* address; // the chosen address
+    const char* address; // the chosen address, on lan0
     const char* internetDns;
     bool igdChecked;
 };
@@ -41,7 +41,8 @@ struct Topology {
 const Topology kTopologies[] = {
     {"PrivateFixed", false, false, true, kNetworkPrivateFixed, "10.61.0.10", "10.61.0.1", true},
     {"PrivateDhcp", false, true, true, kNetworkPrivateDhcp, "10.61.0.10", "10.61.0.1", true},
-    {"Unconnected", false, false, false, kNetworkUnconnected, nullptr, "0.0.0.0", false},
+    // An isolated camera LAN: no Internet, yet the record describes lan0 (never loopback, listed first).
+    {"Unconnected", false, false, false, kNetworkUnconnected, "10.61.0.10", "0.0.0.0", false},
     // The private DNS server comes first and would lead out too: the keeper must pass over it.
     {"PublicFixed", true, false, true, kNetworkPublicFixed, "198.51.100.10", "198.51.100.1", false},
     {"PublicDhcp", true, true, true, kNetworkPublicDhcp, "198.51.100.10", "198.51.100.1", false},
@@ -118,15 +119,13 @@ TEST_P(NetworkTypes, AnalysisOnItsWorkerFindsTypeAddressAndDnsServer) {
 
     const NetworkInformation& information = keeper->Information();
     EXPECT_EQ(DottedText(information.internetDns), t.internetDns);
-    if (t.address) {
-        const NetenvAdapter& chosen = keeper->AdapterTable()[keeper->ChosenAdapter()];
-        EXPECT_STREQ(chosen.name, "lan0");
-        EXPECT_STREQ(chosen.addresses[keeper->ChosenAddress()].addressText, t.address);
-        EXPECT_EQ(DottedText(information.address), t.address);
-        EXPECT_EQ(information.isPublic, t.publicNetwork ? 1u : 0u);
-        EXPECT_EQ(DottedText(information.gateway), t.publicNetwork ? "198.51.100.1" : lab_.routerIp);
-        EXPECT_EQ(DottedText(information.secondDns), t.publicNetwork ? "198.51.100.1" : "0.0.0.0");
-    }
+    const NetenvAdapter& chosen = keeper->AdapterTable()[keeper->ChosenAdapter()];
+    EXPECT_STREQ(chosen.name, "lan0");
+    EXPECT_STREQ(chosen.addresses[keeper->ChosenAddress()].addressText, t.address);
+    EXPECT_EQ(DottedText(information.address), t.address);
+    EXPECT_EQ(information.isPublic, t.publicNetwork ? 1u : 0u);
+    EXPECT_EQ(DottedText(information.gateway), t.publicNetwork ? "198.51.100.1" : lab_.routerIp);
+    EXPECT_EQ(DottedText(information.secondDns), t.publicNetwork ? "198.51.100.1" : "0.0.0.0");
     // Only private networks ask the router; the check gets the gateway, the address, the fixed MAC text.
     EXPECT_EQ(keeper->IgdChecked(), t.igdChecked);
     EXPECT_EQ(igdCall.calls, t.igdChecked ? 1 : 0);
