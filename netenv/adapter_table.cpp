@@ -56,18 +56,25 @@ void FillEntry(const PlatformIPv4Address& address, NetenvAddressEntry* entry) {
     entry->context = address.context;
 }
 
-int32_t FillRecord(const PlatformAdapter& adapter, uint32_t count, NetenvAdapter* record) {
+// A hardware address longer than the record's field (InfiniBand's are 20 bytes) names no device on a camera
+// LAN and a cut one would be a wrong address: the adapter is listed without one (length 0), so that one
+// such adapter never costs the PC its whole table.
+void FillHardwareAddress(const PlatformAdapter& adapter, NetenvAdapter* record) {
     if (adapter.hardwareAddressLength > NETENV_HWADDR_SIZE)
-        return NETENV_E_HWADDR_TOO_LONG;
-    record->adapterCount = count;
-    record->interfaceIndex = adapter.interfaceIndex;
-    std::strncpy(record->name, adapter.name, sizeof record->name - 1);
-    record->type = TableType(adapter.type);
+        return;
     const uint32_t copied = adapter.hardwareAddressLength < NETENV_HWADDR_COPIED
                                 ? adapter.hardwareAddressLength
                                 : NETENV_HWADDR_COPIED;
     std::memcpy(record->hardwareAddress, adapter.hardwareAddress, copied);
     record->hardwareAddressLength = static_cast<uint8_t>(adapter.hardwareAddressLength);
+}
+
+int32_t FillRecord(const PlatformAdapter& adapter, uint32_t count, NetenvAdapter* record) {
+    record->adapterCount = count;
+    record->interfaceIndex = adapter.interfaceIndex;
+    std::strncpy(record->name, adapter.name, sizeof record->name - 1);
+    record->type = TableType(adapter.type);
+    FillHardwareAddress(adapter, record);
     record->dhcpEnabled = adapter.dhcpEnabled ? 1 : 0;
     record->gateway = adapter.gateway;
     FormatAddress(adapter.gateway, record->gatewayText);

@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Builds the table for `count` platform adapters (count > 0) into *outTable; the caller frees it with
- * NetenvDetector_FreeAdapterTable. On failure (0x80003009, 0x80003005) nothing is left allocated and
+ * NetenvDetector_FreeAdapterTable. On failure (0x80003005) nothing is left allocated and
  * *outTable is untouched. */
 int32_t NetenvAdapterTable_Build(const PlatformAdapter* adapters, uint32_t count, NetenvAdapter** outTable);
 

@@ -48,7 +48,7 @@ typedef struct NetenvAdapter {
     char name[NETENV_ADAPTER_NAME_SIZE];
     uint32_t type; /* NETENV_TYPE_* */
     uint8_t hardwareAddress[NETENV_HWADDR_SIZE];
-    uint8_t hardwareAddressLength; /* as reported, at most 16 */
+    uint8_t hardwareAddressLength; /* as reported; 0 (and no bytes) when the system reports over 16 */
     uint32_t dhcpEnabled;          /* 1 when the adapter gets its address by DHCP */
     uint32_t addressCount;         /* entries in `addresses` */
     NetenvAddressEntry* addresses; /* owned by the table; room for addressCount + 1 entries, the spare
@@ -60,9 +60,9 @@ typedef struct NetenvAdapter {
 /* Builds the adapter table into *outTable with *outCount records. An adapter lists those of its addresses
  * that are not 0.0.0.0 and lie in its gateway's subnet, or are link-local, or belong to an adapter without
  * gateway. The caller owns the table and frees it with NetenvDetector_FreeAdapterTable, which frees every
- * address list and clears the pointer. On failure no table is returned: 0x8000300a (list unreadable),
- * 0x80003008 (no adapter), 0x80003005 (out of memory), 0x80003009 (hardware address over 16 bytes),
- * 0x80003001 (missing output). */
+ * address list and clears the pointer. An adapter whose hardware address is over 16 bytes is listed without
+ * one. On failure no table is returned: 0x8000300a (list unreadable), 0x80003008 (no adapter), 0x80003005
+ * (out of memory), 0x80003001 (missing output). */
 NETENV_EXPORT int32_t NetenvDetector_GetAdapterTable(NetenvAdapter** outTable, uint32_t* outCount);
 NETENV_EXPORT int32_t NetenvDetector_FreeAdapterTable(NetenvAdapter** table);
 

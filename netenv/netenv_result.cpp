@@ -17,8 +17,6 @@ extern "C" const char* NetenvResult_Text(int32_t code) {
         return "the socket library could not be started";
     case NETENV_E_NO_ADAPTER:
         return "no network adapter";
-    case NETENV_E_HWADDR_TOO_LONG:
-        return "an adapter reports a hardware address longer than 16 bytes";
     case NETENV_E_NO_ADAPTER_LIST:
         return "the adapter list could not be read";
     case NETUTILITY_E_NOT_RESOLVED:

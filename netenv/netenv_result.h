@@ -13,7 +13,6 @@
 #define NETENV_E_OUT_OF_MEMORY ((int32_t)0x80003005)
 #define NETENV_E_SOCKET_LIBRARY ((int32_t)0x80003006) /* the socket library could not be started */
 #define NETENV_E_NO_ADAPTER ((int32_t)0x80003008)
-#define NETENV_E_HWADDR_TOO_LONG ((int32_t)0x80003009) /* an adapter's hardware address exceeds 16 bytes */
 #define NETENV_E_NO_ADAPTER_LIST ((int32_t)0x8000300a) /* the adapter list could not be read */
 
 /* NetUtility_ConnectToInternet: none of the well-known web hosts could be resolved. */

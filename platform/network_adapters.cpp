@@ -23,10 +23,13 @@ void FillFromLink(rtnl_link* link, PlatformAdapter* adapter) {
     if (const char* name = rtnl_link_get_name(link))
         std::strncpy(adapter->name, name, PLATFORM_ADAPTER_NAME_SIZE - 1);
     adapter->type = platform::InterfaceTypeFromArphrd(rtnl_link_get_arptype(link));
-    if (nl_addr* hardware = rtnl_link_get_addr(link)) {
+    // A hardware address longer than the record holds is left out (length 0) rather than cut: the length
+    // must always describe bytes the record really has, and the adapter stays listed.
+    nl_addr* hardware = rtnl_link_get_addr(link);
+    if (hardware != nullptr && nl_addr_get_len(hardware) <= PLATFORM_MAX_HWADDR) {
         adapter->hardwareAddressLength = nl_addr_get_len(hardware);
         std::memcpy(adapter->hardwareAddress, nl_addr_get_binary_addr(hardware),
-                    std::min<uint32_t>(adapter->hardwareAddressLength, PLATFORM_MAX_HWADDR));
+                    adapter->hardwareAddressLength);
     }
 }
 

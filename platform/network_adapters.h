@@ -38,7 +38,7 @@ typedef struct PlatformAdapter {
     char name[PLATFORM_ADAPTER_NAME_SIZE];
     uint32_t type;                          /* PLATFORM_IFTYPE_* */
     uint8_t hardwareAddress[PLATFORM_MAX_HWADDR];
-    uint32_t hardwareAddressLength;         /* as the kernel reports it */
+    uint32_t hardwareAddressLength;         /* as the kernel reports it; 0 (no bytes) over 32 bytes */
     uint32_t dhcpEnabled;                   /* 1 when an IPv4 address of it carries a lease lifetime */
     uint32_t gateway;                       /* first default gateway via this interface in the main table,
                                                network byte order, 0 when none */

@@ -152,29 +152,25 @@ TEST(NetenvAdapterTable, MapsSystemTypes) {
     NetenvDetector_FreeAdapterTable(&table);
 }
 
-TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndRefusesOverSixteen) {
+// Over 16 bytes (InfiniBand reports 20) the adapter is listed without a hardware address; the table and
+// the adapter's other fields stay whole.
+TEST(NetenvAdapterTable, KeepsFirstEightHardwareBytesAndDropsAnAddressOverSixteen) {
     struct Case {
         uint32_t length;
-        int32_t result;
+        uint32_t lengthListed;
         uint32_t bytesKept;
     };
-    const Case cases[] = {{0, 0, 0},
-                          {6, 0, 6},
-                          {8, 0, 8},
-                          {16, 0, 8},
-                          {17, NETENV_E_HWADDR_TOO_LONG, 0},
-                          {20, NETENV_E_HWADDR_TOO_LONG, 0}};
+    const Case cases[] = {{0, 0, 0}, {6, 6, 6}, {8, 8, 8}, {16, 16, 8}, {17, 0, 0}, {20, 0, 0}};
     for (const Case& c : cases) {
-        // The odd length sits on the second adapter, so a refusal comes after a record has been filled.
-        AdapterShape first{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kLan}};
-        AdapterShape second{"ib0", PLATFORM_IFTYPE_OTHER, "", false, {kLan}, c.length};
+        // The odd length sits between two ordinary adapters.
+        AdapterShape ordinary{"eth0", PLATFORM_IFTYPE_ETHERNET, "", false, {kLan}};
+        AdapterShape odd{"ib0", PLATFORM_IFTYPE_OTHER, "", false, {kLan}, c.length};
         NetenvAdapter* table = nullptr;
-        ASSERT_EQ(AdapterList({first, second}).Build(&table), c.result) << c.length;
-        if (c.result != 0) {
-            EXPECT_EQ(table, nullptr);
-            continue;
-        }
-        EXPECT_EQ(table[1].hardwareAddressLength, c.length);
+        ASSERT_EQ(AdapterList({ordinary, odd, ordinary}).Build(&table), 0) << c.length;
+        EXPECT_STREQ(table[1].name, "ib0");
+        EXPECT_EQ(table[1].addressCount, 1u);
+        EXPECT_EQ(table[2].hardwareAddressLength, 6u);
+        EXPECT_EQ(table[1].hardwareAddressLength, c.lengthListed);
         for (uint32_t b = 0; b < NETENV_HWADDR_SIZE; ++b)
             EXPECT_EQ(table[1].hardwareAddress[b], b < c.bytesKept ? 0xA0 + b : 0)
                 << c.length << " byte " << b;
