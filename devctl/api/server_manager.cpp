@@ -11,6 +11,9 @@ namespace {
 constexpr size_t kMaxPostUrlLength = 2048;
 constexpr uint32_t kDefaultHttpPort = 80;
 constexpr uint32_t kDefaultFtpPort = 21;
+// A record without a time-out gets the keeper's: 0 would leave requests without any deadline, and the wait
+// for a manager's requests to end would then give up at once.
+constexpr uint32_t kDefaultTimeoutMs = 45000;
 
 // Inner codes that all mean "no such parameter", from the parameter layer and the legacy library.
 bool IsParameterMissing(int32_t result) {
@@ -57,6 +60,8 @@ void ServerInfo_FillDefaults(ServerInfo* info) {
         info->httpPort = kDefaultHttpPort;
     if (info->ftpPort == 0)
         info->ftpPort = kDefaultFtpPort;
+    if (info->timeoutMs == 0)
+        info->timeoutMs = kDefaultTimeoutMs;
 }
 
 int32_t ServerManager_Initial(ServerController* controller, ServerManager** outManager) {

@@ -17,7 +17,8 @@ int32_t ParamName_Compose(const char* groupPrefix, const char* name, char* fullN
     if (name == nullptr || fullName == nullptr || fullNameSize < PARAM_NAME_SIZE)
         return OS_E_BAD_ARGUMENT;
     const size_t nameLength = std::strlen(name);
-    if (nameLength > 0 && (IsEdgeCharacter(name[0]) || IsEdgeCharacter(name[nameLength - 1])))
+    // An empty name would match the first parameter of the store, or the prefix itself with a trailing "_".
+    if (nameLength == 0 || IsEdgeCharacter(name[0]) || IsEdgeCharacter(name[nameLength - 1]))
         return PARAM_E_BAD_NAME;
     const size_t prefixLength = groupPrefix != nullptr ? std::strlen(groupPrefix) : 0;
     const size_t fullLength = prefixLength > 0 ? prefixLength + 1 + nameLength : nameLength;

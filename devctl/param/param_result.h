@@ -15,7 +15,7 @@
 #define PARAM_E_NOT_PARAMETER_API                                                                            \
     ((int32_t)0x80080005)                           /* no "capability" in the reply, or an empty reply       \
                                                      */
-#define PARAM_E_BAD_NAME ((int32_t)0x80080010)      /* the name begins or ends with "." or "_" */
+#define PARAM_E_BAD_NAME ((int32_t)0x80080010)      /* empty, or begins or ends with "." or "_" */
 #define PARAM_E_NOT_LOADED ((int32_t)0x80080011)    /* no probe or load has filled the store yet */
 #define PARAM_E_NOT_FOUND ((int32_t)0x80080012)     /* the store holds no such parameter */
 #define PARAM_E_VALUE_CUT ((int32_t)0x80080013)     /* the value was cut to fit the caller's buffer */

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, Refusal, ::testing::ValuesIn(kRefusals),
                              return "case" + std::to_string(info.index);
                          });
 
-TEST_F(FrameTest, EmptyUserAndZeroPortsAreFilledIntoTheCallersRecord) {
+TEST_F(FrameTest, EmptyUserZeroPortsAndZeroTimeOutAreFilledIntoTheCallersRecord) {
     ASSERT_EQ(MakeController(), 0);
     ServerManager* manager = nullptr;
     ASSERT_EQ(ServerManager_Initial(controller, &manager), 0);
@@ -160,10 +160,12 @@ TEST_F(FrameTest, EmptyUserAndZeroPortsAreFilledIntoTheCallersRecord) {
     EXPECT_STREQ(info.user, "root");
     EXPECT_EQ(info.httpPort, 80u);
     EXPECT_EQ(info.ftpPort, 21u);
+    EXPECT_EQ(info.timeoutMs, 45000u) << "0 would mean no deadline at all";
     char model[64];
     ASSERT_EQ(ServerManager_Connect(manager, model, sizeof model), 0);
     EXPECT_STREQ(param.lastInfo.user, "root") << "the inner layer gets the filled record";
     EXPECT_EQ(param.lastInfo.httpPort, 80u);
+    EXPECT_EQ(param.lastInfo.timeoutMs, 45000u);
     EXPECT_STREQ(model, "QM-7000-SETR");
 }
 

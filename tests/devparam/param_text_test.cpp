@@ -34,6 +34,8 @@ const NameCase kNameCases[] = {
     {"leading .", "", ".system", PARAM_E_BAD_NAME, ""},
     {"trailing .", "", "system.", PARAM_E_BAD_NAME, ""},
     {"inner . and _ are fine", "", "a.b_c", 0, "a.b_c"},
+    {"empty name", "", "", PARAM_E_BAD_NAME, ""},
+    {"empty name after a prefix", "network_pppoe", "", PARAM_E_BAD_NAME, ""},
     {"128 characters fit", "", k128, 0, k128},
     {"129 characters do not", "", k129, PARAM_E_NAME_TOO_LONG, ""},
     {"prefix, _ and name make 128", kPrefix63, std::string(64, 'n'), 0,
