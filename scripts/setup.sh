@@ -17,6 +17,7 @@ packages=(
     libssl-dev
     curl
     libwxgtk3.2-dev xvfb xauth imagemagick fonts-dejavu-core gettext
+    help2man
 )
 
 missing=()
