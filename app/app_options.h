@@ -1,6 +1,6 @@
-// What the application object takes from outside: the prompter, the network keeper's options and the
-// device-control library's initialisation. The program passes the defaults; tests swap in a scripted
-// prompter, a failing initialisation or recording operations.
+// What the application object takes from outside: the prompter, the network keeper's options, the
+// device-control library's initialisation and the start of the first search. The program passes the
+// defaults; tests swap in a scripted prompter, a failing initialisation or start, or recording operations.
 #ifndef SETROVA_APP_APP_OPTIONS_H
 #define SETROVA_APP_APP_OPTIONS_H
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devctl/api/server_controller.h"
+#include "discovery/search_controller.h"
 #include "keeper/network_keeper.h"
 
 class IUserPrompter;
@@ -15,12 +16,15 @@ class IDeviceOperations;
 
 // As ServerController_Initial.
 using ControllerInitialFunction = decltype(&ServerController_Initial);
+// Starts the search the start-up flow created and sends the first request; 0 or the search's code.
+using SearchStartFunction = int32_t (*)(CSearchController& search);
 
 struct AppOptions {
     IUserPrompter* prompter = nullptr;       // null: message boxes (CWxPrompter); must outlive the app
     IDeviceOperations* operations = nullptr; // null: the program's own; must outlive the app
     NetworkKeeperOptions keeperOptions;      // the program sets supportIgd to NetenvDetector_SupportIGD
     ControllerInitialFunction controllerInitial = &ServerController_Initial;
+    SearchStartFunction startSearch = [](CSearchController& search) { return search.StartSearch(); };
     uint32_t detectionWaitMs = 2000;   // how long the start-up waits for the network analysis
     std::string instanceLockDirectory; // empty: the runtime directory
 };

@@ -2,6 +2,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstdio>
@@ -53,8 +54,21 @@ int32_t CKX2AppBase::OnInitProgram() {
     const std::string lockDirectory = options_.instanceLockDirectory.empty() ? platform::RuntimeDirectory()
                                                                              : options_.instanceLockDirectory;
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
-    if (!instanceChecker_->Create(kInstanceName, wxString::FromUTF8(lockDirectory)) ||
-        instanceChecker_->IsAnotherRunning()) {
+    bool lockCreated = false;
+    {
+        // The toolkit would queue its own log box about the lock file; the message below says it instead.
+        const wxLogNull quiet;
+        lockCreated = instanceChecker_->Create(kInstanceName, wxString::FromUTF8(lockDirectory));
+    }
+    if (!lockCreated) {
+        // Without the lock nobody can tell whether another copy runs: that is not "already running".
+        prompter_->Show(PromptError(
+            N_("Error"), wxString::Format(_("Setrova cannot start: it cannot create its lock file in %s."),
+                                          wxString::FromUTF8(lockDirectory))
+                             .utf8_string()));
+        return -1;
+    }
+    if (instanceChecker_->IsAnotherRunning()) {
         prompter_->Show(PromptError(N_("Error"), N_("Setrova is already running.")));
         return -1;
     }

@@ -84,7 +84,7 @@ int CKX2App::ShowMainDialog() {
         return 1;
     }
     DeviceTable().AddBrandTag(brand::kBrandTag);
-    if (search.StartSearch() != 0) {
+    if (Options().startSearch(search) != 0) {
         Prompter().Show(FatalMessage(N_("Fatal Error"), N_("Create DRM fail")));
         return 1;
     }

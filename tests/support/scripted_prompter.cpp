@@ -40,6 +40,8 @@ PromptAnswer CScriptedPrompter::Show(const PromptMessage& message) {
 
 std::unique_ptr<IBusyNotice> CScriptedPrompter::ShowBusy(const std::string& text) {
     busyTexts_.push_back(text);
+    if (onBusy)
+        onBusy(text);
     return std::make_unique<CountedBusyNotice>(busyShown_);
 }
 

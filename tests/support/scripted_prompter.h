@@ -18,6 +18,8 @@ class CScriptedPrompter : public IUserPrompter {
     void QueueAnswer(PromptAnswer answer) { answers_.push_back(answer); }
     // Called inside every Show, after the message is recorded (to act while a message "is up").
     std::function<void(const PromptMessage&)> onShow;
+    // Called inside every ShowBusy, after the text is recorded (to act while a notice is up).
+    std::function<void(const std::string&)> onBusy;
 
     PromptAnswer Show(const PromptMessage& message) override;
     std::unique_ptr<IBusyNotice> ShowBusy(const std::string& text) override;

@@ -129,3 +129,7 @@ std::vector<std::string> AppChild::RowsWhenShown() const {
 std::vector<std::string> AppChild::RowsWhenClosed() const {
     return ReadRowsFile(files_.closedRows);
 }
+
+std::vector<std::string> AppChild::AnalysisSeen() const {
+    return CScriptedPrompter::ReadLines(files_.analysis);
+}

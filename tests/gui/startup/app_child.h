@@ -11,12 +11,26 @@
 #include <string>
 #include <vector>
 
+// The network the child's program sees.
+enum class ChildNetwork {
+    kLab,       // the lab's PC namespace, with its two LANs
+    kNoAddress, // a namespace of its own whose only adapter, the loopback, is down and holds no address
+    kTooManyAddresses,  // a namespace of its own with 21 addresses on the loopback, one more than a search
+                        // takes
+    kAdapterListRefused // the lab's, but the system refuses the netlink sockets that list the adapters
+};
+
 // What a child does besides running the program.
 struct ChildPlan {
     std::vector<std::string> awaitedMacs; // list MAC texts: once all are listed, the dialog counts as shown
     bool closeWhenShown = false;          // then close the main dialog at once (else when the parent asks)
     bool failControllerInitial = false;   // the device-control library's initialisation fails
+    bool failSearchStart = false;         // the first search cannot be started
     bool withoutNetAdmin = false;         // CAP_NET_ADMIN leaves the effective set before the program starts
+    ChildNetwork network = ChildNetwork::kLab;
+    // The analysis's router check waits until the start-up shows its busy notice; the child then writes
+    // what it saw to the "analysis" file.
+    bool holdAnalysisUntilBusyNotice = false;
 };
 
 // What the children of one test share (the state store, the runtime directory, the single-instance lock)
@@ -38,10 +52,12 @@ enum : char {
 // The files one child leaves, by the child's name.
 struct ChildFiles {
     explicit ChildFiles(const std::string& base)
-        : shownRows(base + ".rows-shown"), closedRows(base + ".rows-closed"), messages(base + ".messages") {}
+        : shownRows(base + ".rows-shown"), closedRows(base + ".rows-closed"), messages(base + ".messages"),
+          analysis(base + ".analysis") {}
     std::string shownRows;  // the list once the awaited devices were listed
     std::string closedRows; // the list as the child closed its main dialog itself
     std::string messages;   // "caption|text" of every message shown, written when the program has ended
+    std::string analysis; // with holdAnalysisUntilBusyNotice: the busy text, then "link-local access: yes|no"
 };
 
 // The child's side; never returns. The exit status is the program's, or kChildSetUpFailed when the child
@@ -77,6 +93,7 @@ class AppChild {
     std::vector<std::string> Messages() const;
     std::vector<std::string> RowsWhenShown() const;
     std::vector<std::string> RowsWhenClosed() const;
+    std::vector<std::string> AnalysisSeen() const;
 
   private:
     AppChild(pid_t pid, int reportFd, int requestFd, const ChildFiles& files)

@@ -1,8 +1,10 @@
 // The whole program in the lab, start to end, each run in a child process of its own (the way the user
-// starts it): it reaches the main dialog listing the lab's devices and ends with status 0; a second copy
-// ends at once and leaves the first alone; a library that cannot start and a missing network capability end
-// the program with their one message and nothing installed; link-local access lasts exactly as long as the
-// main dialog, also when a termination signal closes it.
+// starts it): it reaches the main dialog listing the lab's devices and ends with status 0, also on a PC
+// without any address; a slow network analysis shows its busy notice and link-local access waits for it; a
+// second copy ends at once and leaves the first alone; a lock that cannot be created, a library that cannot
+// start, a search that cannot be created or started, a system that lists no adapter and a missing network
+// capability end the program with their one message and nothing installed; link-local access lasts exactly
+// as long as the main dialog, also when a termination signal closes it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +157,51 @@ TEST_F(ProgramInTheLab, LinkLocalAccessLastsWhileTheMainDialogIsShownAndATermina
     EXPECT_EQ(program->Messages(), std::vector<std::string>{});
 }
 
+TEST_F(ProgramInTheLab, AdaptersWithoutAnyIpv4AddressStillReachTheMainDialogWithAnEmptyList) {
+    ChildPlan plan;
+    plan.network = ChildNetwork::kNoAddress;
+    plan.closeWhenShown = true;
+    AppChild* program = StartChild("program", plan);
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(program->WaitUntilShown(kShownWithinMs)) << "the main dialog never ran";
+    EXPECT_EQ(program->WaitForExit(kEndsWithinMs), 0);
+    EXPECT_EQ(program->RowsWhenShown(), std::vector<std::string>{});
+    EXPECT_EQ(program->Messages(), std::vector<std::string>{});
+}
+
+TEST_F(ProgramInTheLab, ASlowAnalysisShowsItsBusyNoticeAndLinkLocalAccessWaitsForItsEnd) {
+    ChildPlan plan = ListingBothLans();
+    plan.holdAnalysisUntilBusyNotice = true;
+    AppChild* program = StartChild("program", plan);
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(program->WaitUntilShown(kShownWithinMs));
+    EXPECT_EQ(program->AnalysisSeen(),
+              (std::vector<std::string>{"Analysing the network of this PC, please wait a moment.",
+                                        "link-local access: no"}))
+        << "while the analysis ran, the busy notice was up and nothing was installed yet";
+    ExpectLinkLocalAccessInstalled(LinkLocalReadback::Read());
+
+    program->AskToClose();
+    EXPECT_EQ(program->WaitForExit(kEndsWithinMs), 0);
+    EXPECT_EQ(program->Messages(), std::vector<std::string>{});
+}
+
+TEST_F(ProgramInTheLab, ALockThatCannotBeCreatedIsToldApartFromACopyAlreadyRunning) {
+    // A file where the lock's folder should be: not even root can create the lock below it.
+    directories_.lockDir = directories_.files + "/not-a-folder";
+    ASSERT_TRUE(std::ofstream(directories_.lockDir).good());
+    AppChild* program = StartChild("program", ListingBothLans());
+    ASSERT_TRUE(program);
+    const int status = program->WaitForExit(kEndsWithinMs);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "the program did not end";
+    EXPECT_NE(status, kChildSetUpFailed);
+    EXPECT_EQ(program->Messages(),
+              std::vector<std::string>{"Error|Setrova cannot start: it cannot create its lock file in " +
+                                       directories_.lockDir + "."});
+    EXPECT_FALSE(program->SawMainDialog());
+}
+
 TEST_F(ProgramInTheLab, ASecondCopyEndsAtOnceAndLeavesTheFirstListing) {
     AppChild* first = StartChild("first", ListingBothLans());
     ASSERT_TRUE(first);
@@ -184,13 +232,22 @@ struct FailureCase {
     const char* label;
     bool failControllerInitial;
     bool withoutNetAdmin;
+    bool failSearchStart;
+    ChildNetwork network;
     const char* caption; // nullptr: whatever the error box is titled
     const char* text;
 };
 
 const FailureCase kFailureCases[] = {
-    {"library initialisation fails", true, false, nullptr, "Fatal error! Please contact your administrator!"},
-    {"no permission to add the alias", false, true, "Fatal Error", "Add Alias IP fail"},
+    {"library initialisation fails", true, false, false, ChildNetwork::kLab, nullptr,
+     "Fatal error! Please contact your administrator!"},
+    {"no permission to add the alias", false, true, false, ChildNetwork::kLab, "Fatal Error",
+     "Add Alias IP fail"},
+    {"search cannot be created", false, false, false, ChildNetwork::kTooManyAddresses, "Fatal Error",
+     "Create DRM fail"},
+    {"search cannot be started", false, false, true, ChildNetwork::kLab, "Fatal Error", "Create DRM fail"},
+    {"system lists no adapter", false, false, false, ChildNetwork::kAdapterListRefused, "Fatal Error",
+     "Create DRM fail"},
 };
 
 class StartupFailure : public ProgramInTheLab, public testing::WithParamInterface<FailureCase> {};
@@ -200,6 +257,8 @@ TEST_P(StartupFailure, ShowsOnlyItsMessageNeverShowsTheMainDialogAndLeavesNothin
     ChildPlan plan = ListingBothLans();
     plan.failControllerInitial = failure.failControllerInitial;
     plan.withoutNetAdmin = failure.withoutNetAdmin;
+    plan.failSearchStart = failure.failSearchStart;
+    plan.network = failure.network;
     AppChild* program = StartChild("program", plan);
     ASSERT_TRUE(program);
     const int status = program->WaitForExit(kEndsWithinMs);
