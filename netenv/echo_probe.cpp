@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "devctl/porting/os_time.h"
+#include "netenv/echo_reply.h"
 #include "netenv/net_utility.h"
 
 namespace {
@@ -83,23 +84,6 @@ int32_t OpenEchoSocket(EchoSocket* echo) {
     return 0;
 }
 
-// Whether a received packet is an echo reply to this probe. Anything else (our own requests seen by a raw
-// socket, other programs' traffic, error reports) is not an answer.
-bool IsOurReply(const EchoSocket& echo, const uint8_t* packet, size_t length) {
-    size_t icmpOffset = 0;
-    if (echo.raw) {
-        if (length < 20)
-            return false;
-        icmpOffset = static_cast<size_t>(packet[0] & 0x0F) * 4;
-        if (icmpOffset < 20)
-            return false;
-    }
-    if (length < icmpOffset + 8 || packet[icmpOffset] != ICMP_ECHOREPLY)
-        return false;
-    const uint16_t identifier = static_cast<uint16_t>((packet[icmpOffset + 4] << 8) | packet[icmpOffset + 5]);
-    return !echo.raw || identifier == echo.identifier;
-}
-
 // Waits up to the socket time-out for an echo reply, passing over packets that are not replies to us.
 RoundOutcome ReceiveReply(const EchoSocket& echo, in_addr_t target) {
     uint32_t start = 0;
@@ -128,7 +112,7 @@ RoundOutcome ReceiveReply(const EchoSocket& echo, in_addr_t target) {
                 continue;
             return RoundOutcome::Error;
         }
-        if (!IsOurReply(echo, packet, static_cast<size_t>(received)))
+        if (!EchoReply_IsOurs(packet, static_cast<size_t>(received), echo.raw, echo.identifier))
             continue;
         return source.sin_addr.s_addr == target ? RoundOutcome::ReplyFromTarget
                                                 : RoundOutcome::ReplyFromOther;

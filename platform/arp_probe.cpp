@@ -16,24 +16,12 @@
 #include <cstring>
 
 #include "base/os_result.h"
+#include "platform/arp_reply.h"
 #include "platform/platform_result.h"
 
 namespace {
 
 constexpr size_t kEthernetAddressLength = 6;
-
-// The ARP body for IPv4 over Ethernet (RFC 826).
-struct __attribute__((packed)) ArpPacket {
-    uint16_t hardwareType;
-    uint16_t protocolType;
-    uint8_t hardwareLength;
-    uint8_t protocolLength;
-    uint16_t operation;
-    uint8_t senderHardware[kEthernetAddressLength];
-    uint32_t senderAddress;
-    uint8_t targetHardware[kEthernetAddressLength];
-    uint32_t targetAddress;
-};
 
 uint64_t MonotonicMs() {
     timespec now{};
@@ -60,17 +48,6 @@ int32_t OwnHardwareAddress(int socket, uint32_t interfaceIndex, uint8_t (&addres
         return PLATFORM_E_UNSUPPORTED;
     std::memcpy(address, request.ifr_hwaddr.sa_data, kEthernetAddressLength);
     return OS_OK;
-}
-
-bool IsReplyFrom(const uint8_t* data, ssize_t length, uint32_t target, uint32_t source) {
-    if (length < static_cast<ssize_t>(sizeof(ArpPacket)))
-        return false;
-    ArpPacket packet;
-    std::memcpy(&packet, data, sizeof packet);
-    return ntohs(packet.hardwareType) == ARPHRD_ETHER && ntohs(packet.protocolType) == ETH_P_IP &&
-           packet.hardwareLength == kEthernetAddressLength && packet.protocolLength == 4 &&
-           ntohs(packet.operation) == ARPOP_REPLY && packet.senderAddress == target &&
-           packet.targetAddress == source;
 }
 
 int32_t Probe(int socket, uint32_t interfaceIndex, uint32_t source, uint32_t target, uint32_t waitMs,
@@ -108,7 +85,7 @@ int32_t Probe(int socket, uint32_t interfaceIndex, uint32_t source, uint32_t tar
             continue;
         uint8_t data[128];
         const ssize_t length = recv(socket, data, sizeof data, 0);
-        if (IsReplyFrom(data, length, target, source)) {
+        if (ArpReply_IsFrom(data, length, target, source)) {
             *outAnswered = 1;
             break;
         }
