@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/device_session.h"
+#include "cli/param_dump.h"
 #include "devctl/param/param_result.h"
 
 namespace {
@@ -26,18 +27,6 @@ constexpr char kParameterList[] = "/cgi-bin/admin/getparam.cgi";
 int UsageError(const std::string& message) {
     fprintf(stderr, "setrova-cli params: %s\n%s%s", message.c_str(), kUsage, kConnectionUsage);
     return 2;
-}
-
-// Passwords and keys are printed only when asked for by name: a parameter whose last word holds "pass" or
-// ends in "key", or is "key" with a number (wireless_key1).
-bool IsSecret(const std::string& name) {
-    const std::string word = name.substr(name.rfind('_') == std::string::npos ? 0 : name.rfind('_') + 1);
-    if (word.find("pass") != std::string::npos)
-        return true;
-    if (word.size() >= 3 && word.compare(word.size() - 3, 3, "key") == 0)
-        return true;
-    return word.size() > 3 && word.compare(0, 3, "key") == 0 &&
-           word.find_first_not_of("0123456789", 3) == std::string::npos;
 }
 
 void PrintParameter(const std::string& name, const char* value, size_t length) {
@@ -95,7 +84,7 @@ int Set(ServerManager* manager, const std::vector<std::string>& assignments) {
     return 0;
 }
 
-// The device's whole list, as name='value' lines: printed as name=value, secrets hidden.
+// The device's whole list: printed as name=value, secrets hidden.
 int Dump(ServerManager* manager) {
     std::vector<char> reply(kDumpSize);
     uint32_t size = kDumpSize;
@@ -105,21 +94,11 @@ int Dump(ServerManager* manager) {
         return ReportDeviceFailure(kCommand, "the parameter list is longer than 1 MiB", result);
     if (result)
         return ReportDeviceFailure(kCommand, "dump", result);
-    const std::string text(reply.data());
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("'\r\n", start);
-        const size_t next = end == std::string::npos ? text.size() : end + 3;
-        const size_t equals = text.find("='", start);
-        if (end == std::string::npos || equals == std::string::npos || equals > end) {
-            start = next;
-            continue;
-        }
-        const std::string name = text.substr(start, equals - start);
-        if (IsSecret(name))
-            PrintParameter(name, "(hidden)", 8);
+    for (const DumpedParameter& parameter : ParamDump_Read(std::string(reply.data()))) {
+        if (ParamDump_IsSecret(parameter.name))
+            PrintParameter(parameter.name, "(hidden)", 8);
         else
-            PrintParameter(name, text.data() + equals + 2, end - equals - 2);
-        start = next;
+            PrintParameter(parameter.name, parameter.value.data(), parameter.value.size());
     }
     return 0;
 }
