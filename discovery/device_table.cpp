@@ -13,6 +13,14 @@ bool IsLinkLocal(const char* ipText) {
     return std::strncmp(ipText, kLinkLocalPrefix, sizeof kLinkLocalPrefix - 1) == 0;
 }
 
+// The six MAC bytes as one number, the key of the table's index.
+uint64_t MacKey(const uint8_t (&mac)[6]) {
+    uint64_t key = 0;
+    for (uint8_t byte : mac)
+        key = key << 8 | byte;
+    return key;
+}
+
 } // namespace
 
 void CDeviceTable::AddBrandTag(const std::string& tag) {
@@ -50,17 +58,19 @@ CDeviceTable::MergeResult CDeviceTable::Merge(const DeviceRecord& reply) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (!PassesBrandFilter(record.deviceName))
         return MergeResult::kFiltered;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (std::memcmp(entries_[i].mac, record.mac, sizeof record.mac) != 0)
-            continue;
+    const uint64_t key = MacKey(record.mac);
+    if (auto known = indexByMac_.find(key); known != indexByMac_.end()) {
         // An entry keeps the best address seen: a link-local reply never replaces what is there.
         if (IsLinkLocal(record.ipText))
             return MergeResult::kKept;
-        entries_[i] = record;
+        entries_[known->second] = record;
         if (listener_)
-            listener_->OnDeviceUpdated(i);
+            listener_->OnDeviceUpdated(known->second);
         return MergeResult::kUpdated;
     }
+    if (entries_.size() >= kMaxDevices)
+        return MergeResult::kFull;
+    indexByMac_.emplace(key, entries_.size());
     entries_.push_back(record);
     size_t index = addedCounter_++;
     if (listener_)
@@ -71,6 +81,7 @@ CDeviceTable::MergeResult CDeviceTable::Merge(const DeviceRecord& reply) {
 void CDeviceTable::Clear() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     entries_.clear();
+    indexByMac_.clear();
     addedCounter_ = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "discovery/device_record.h"
@@ -27,7 +28,12 @@ class CDeviceTable {
         kAdded,    // a new MAC: appended, OnDeviceAdded
         kUpdated,  // a known MAC with a routable address: replaced, OnDeviceUpdated
         kKept,     // a known MAC with a link-local address: nothing changed, no event
+        kFull,     // a new MAC while the table holds kMaxDevices entries: dropped, no event
     };
+
+    // Every reply with a new MAC would otherwise add an entry, and forged replies cost nothing to send: the
+    // table stops growing at this many devices, far above any real site's.
+    static constexpr size_t kMaxDevices = 65536;
 
     // The listener, when given, must outlive the table.
     explicit CDeviceTable(IDeviceTableListener* listener = nullptr) : listener_(listener) {}
@@ -55,6 +61,8 @@ class CDeviceTable {
     mutable std::recursive_mutex lock_;
     IDeviceTableListener* listener_;
     std::vector<DeviceRecord> entries_;
+    // Where each MAC's entry is, so that a merge costs the same with one device or with kMaxDevices.
+    std::unordered_map<uint64_t, size_t> indexByMac_;
     size_t addedCounter_ = 0;
     std::vector<std::string> brandTags_;
     bool showEveryDevice_ = false;

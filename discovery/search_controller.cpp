@@ -57,6 +57,8 @@ int32_t CSearchController::FoundCallback(void* context, uint32_t event, void* da
     uint32_t expected = kAccepting;
     if (!self->state_.compare_exchange_strong(expected, kForwarding))
         return 0;
+    if (event == DRM_EVENT_SEARCH_FAILED)
+        self->target_->PostSearchFailed();
     if (event == DRM_EVENT_DEVICE_FOUND && data) {
         auto copy = std::make_unique<DeviceRecord>(*static_cast<const DeviceRecord*>(data));
         // A device that has no address yet cannot be reached; it is not listed.

@@ -17,6 +17,9 @@ class ISearchTarget {
   public:
     virtual ~ISearchTarget() = default;
     virtual void PostDeviceFound(std::unique_ptr<DeviceRecord> record) = 0;
+    // A search pass could not be built or sent (discovery event 5): the devices found so far are not all
+    // there are. The GUI's list refreshes on demand and ignores it; the CLI reports it.
+    virtual void PostSearchFailed() {}
 };
 
 class CSearchController {

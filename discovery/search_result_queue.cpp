@@ -3,9 +3,15 @@
 void CSearchResultQueue::PostDeviceFound(std::unique_ptr<DeviceRecord> record) {
     {
         std::lock_guard<std::mutex> guard(lock_);
+        if (records_.size() >= kMaxWaitingRecords)
+            return;
         records_.push_back(std::move(record));
     }
     arrived_.notify_one();
+}
+
+void CSearchResultQueue::PostSearchFailed() {
+    searchFailed_.store(true);
 }
 
 std::unique_ptr<DeviceRecord> CSearchResultQueue::Take(std::chrono::milliseconds timeout) {

@@ -96,6 +96,29 @@ TEST_F(DeviceTableTest, ClearStartsTheIndexesAgain) {
     EXPECT_EQ(table.Count(), 1u);
 }
 
+// A flood of forged replies, each with a MAC of its own, fills the table to its bound and no further;
+// devices already listed still take their updates.
+TEST_F(DeviceTableTest, StopsGrowingAtItsBound) {
+    DeviceRecord flood = Device(0, "192.168.0.20");
+    for (size_t i = 0; i < CDeviceTable::kMaxDevices; ++i) {
+        std::memcpy(flood.mac + 2, &i, 4);
+        ASSERT_EQ(table.Merge(flood), Merge::kAdded) << i;
+    }
+    listener.events.clear();
+    const uint32_t beyond = CDeviceTable::kMaxDevices;
+    std::memcpy(flood.mac + 2, &beyond, 4);
+    EXPECT_EQ(table.Merge(flood), Merge::kFull);
+    EXPECT_EQ(table.Count(), CDeviceTable::kMaxDevices);
+    DeviceRecord listed = Device(0, "192.168.0.99");
+    std::memset(listed.mac + 2, 0, 4); // the first one of the flood
+    EXPECT_EQ(table.Merge(listed), Merge::kUpdated);
+    EXPECT_EQ(IpOf(0), "192.168.0.99");
+    EXPECT_EQ(listener.events, (Events{{"updated", 0}})) << "the dropped reply posts nothing";
+
+    table.Clear();
+    EXPECT_EQ(table.Merge(flood), Merge::kAdded);
+}
+
 TEST_F(DeviceTableTest, BrandFilterUnlessEveryDeviceIsShown) {
     struct {
         const char* what;
