@@ -118,6 +118,26 @@ std::vector<DeviceRow> MakeRows(const std::vector<DeviceRecord>& devices) {
     return rows;
 }
 
+// Device text as a terminal may show it: a control byte or DEL in a name the device chose would otherwise
+// reach the terminal as an escape sequence (moving the cursor, rewriting earlier rows, setting the title),
+// so each such byte is shown as \xNN. Other bytes pass as they are.
+std::string TerminalText(const char* deviceText) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    std::string shown;
+    for (const char* at = deviceText; *at; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < kFirstPrintable || byte == kDelete) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += *at;
+        }
+    }
+    return shown;
+}
+
 void PrintJson(const std::vector<DeviceRow>& rows) {
     std::printf("[");
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -130,13 +150,16 @@ void PrintJson(const std::vector<DeviceRow>& rows) {
 }
 
 void PrintTable(const std::vector<DeviceRow>& rows) {
+    std::vector<std::string> models;
     int modelWidth = 5;
-    for (const DeviceRow& row : rows)
-        modelWidth = std::max(modelWidth, static_cast<int>(std::strlen(row.model)));
+    for (const DeviceRow& row : rows) {
+        models.push_back(TerminalText(row.model));
+        modelWidth = std::max(modelWidth, static_cast<int>(models.back().size()));
+    }
     std::printf("%-17s  %-15s  %-*s  %s\n", "MAC", "IP Address", modelWidth, "Model", "HTTP Port");
-    for (const DeviceRow& row : rows)
-        std::printf("%-17s  %-15s  %-*s  %u\n", row.mac, row.record->ipText, modelWidth, row.model,
-                    row.record->httpPort);
+    for (size_t i = 0; i < rows.size(); ++i)
+        std::printf("%-17s  %-15s  %-*s  %u\n", rows[i].mac, TerminalText(rows[i].record->ipText).c_str(),
+                    modelWidth, models[i].c_str(), rows[i].record->httpPort);
 }
 
 // Merges what the search delivers until the deadline, then what was still queued when it stopped.
@@ -191,5 +214,12 @@ int RunDiscoverCommand(int argc, char** argv) {
         PrintJson(rows);
     else
         PrintTable(rows);
+    // A pass that could not be sent leaves whole networks unsearched: the list above cannot be complete, and
+    // an empty one does not mean that no device is there.
+    if (queue.SearchFailed()) {
+        std::fprintf(stderr, "setrova-cli discover: %s (code %d); the device list is incomplete\n",
+                     DRMResult_Text(DRM_E_SEND), DRM_E_SEND);
+        return 1;
+    }
     return 0;
 }

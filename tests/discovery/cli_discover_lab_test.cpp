@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "brand/brand.h"
 #include "tests/discovery/lab_support.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 
 using labsupport::StartSimulator;
 
@@ -94,6 +96,40 @@ TEST_F(CliDiscover, MacSearchListsOnlyThatDevice) {
     EXPECT_NE(result.out.find("00-AA-00-00-06-02"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("00-AA-00-00-06-01"), std::string::npos) << result.out;
     EXPECT_EQ(lan1->Requests().back().macFilter, "00AA00000602");
+}
+
+// No search request leaves the PC (the preloaded shim fails every send to the devices' port): the devices
+// are there, but an empty list would say they are not, so the CLI says why and fails.
+TEST_F(CliDiscover, SearchThatCannotBeSentFailsWithAReason) {
+    ProgramRun result;
+    {
+        ScopedEnv preload("LD_PRELOAD", FAILING_SEND_SHIM_PATH);
+        // Under AddressSanitizer the shim comes before the sanitizer's runtime; that is what the test wants.
+        const char* asanOptions = std::getenv("ASAN_OPTIONS");
+        ScopedEnv sanitizer("ASAN_OPTIONS",
+                            std::string(asanOptions ? asanOptions : "") + ":verify_asan_link_order=0");
+        result = Discover({"--seconds", "1"});
+    }
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("search request could not be sent"), std::string::npos) << result.err;
+    EXPECT_TRUE(lan1->Requests().empty());
+}
+
+// Device text reaches the terminal only as data: control bytes and DEL in a model or a name are shown as
+// \xNN, so an escape sequence a device sends cannot clear the screen or rewrite the rows above.
+TEST(CliDiscoverText, TableShowsControlBytesOfDeviceTextEscaped) {
+    auto lan1 =
+        StartSimulator(lab::Current().nsDev1, {"mac=00AA00000701 ip=10.61.7.1 name=OTHER model=QM\x1b[2J\x7f",
+                                               "mac=00AA00000702 ip=10.61.7.2 name=\x1b]0;T\x07-CAM model="});
+    ASSERT_TRUE(lan1);
+    ProgramRun result = Discover({"--seconds", "1", "--all"});
+    ASSERT_EQ(result.status, 0);
+    const std::vector<std::string> expected = {
+        "MAC                IP Address       Model          HTTP Port",
+        "00-AA-00-00-07-01  10.61.7.1        QM\\x1B[2J\\x7F  80",
+        "00-AA-00-00-07-02  10.61.7.2        \\x1B]0;T\\x07   80",
+    };
+    EXPECT_EQ(Lines(result.out, 1), expected) << result.out;
 }
 
 TEST_F(CliDiscover, BadArgumentsAreRefusedWithAReason) {
