@@ -14,6 +14,14 @@ bool MayRetryStale(HttpAuthSide* side, const char* header, HttpChallengeSource s
     return true;
 }
 
+// A device that rebooted has forgotten the nonces it gave out, and some refuse an old one without calling it
+// stale. Digest values taken from the credential cache therefore prove nothing about the password: the
+// refusal of such an attempt earns one try with the fresh challenge. That try holds no cache entry (the
+// refused one is dropped), so a second refusal ends the request.
+bool MayRetryAfterCachedDigest(const HttpAuthSide* side) {
+    return side->entry != nullptr;
+}
+
 // The device asked for credentials (401).
 int32_t OnDeviceChallenge(const char* header, HttpAuthSide* device) {
     HttpDigestChallenge challenge;
@@ -24,7 +32,8 @@ int32_t OnDeviceChallenge(const char* header, HttpAuthSide* device) {
         kind = HTTP_AUTH_DIGEST;
     }
     if (kind == device->kind &&
-        !(kind == HTTP_AUTH_DIGEST && MayRetryStale(device, header, HTTP_CHALLENGE_DEVICE)))
+        !(kind == HTTP_AUTH_DIGEST &&
+          (MayRetryStale(device, header, HTTP_CHALLENGE_DEVICE) || MayRetryAfterCachedDigest(device))))
         return DEVICE_HTTP_E_REFUSED;
     HttpAuthSide_TakeChallenge(device, kind, kind == HTTP_AUTH_DIGEST ? &challenge : nullptr);
     return DEVICE_HTTP_RETRY_WITH_CREDENTIALS;

@@ -16,7 +16,9 @@ typedef struct HttpStatusOutcome {
 
 /* Evaluates the header of a response. A 401 or 407 updates the kind and challenge of the side that asked:
  * a retry follows when the kind asked for differs from the one just tried, or when a Digest nonce was stale
- * (once per request and side); asking again for the same kind means the credentials were refused. */
+ * (once per request and side), or when the device refused Digest values taken from the credential cache
+ * (the caller drops that entry, so this happens once per request); asking again for the same kind means the
+ * credentials were refused. */
 HttpStatusOutcome HttpStatus_Evaluate(const char* header, int viaProxy, HttpAuthSide* device,
                                       HttpAuthSide* proxy);
 

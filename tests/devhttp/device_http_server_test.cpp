@@ -93,6 +93,48 @@ TEST_F(DeviceHttpServerTest, StaleCachedNonceIsRetriedOnce) {
     EXPECT_EQ(AuthorizationField(retry, "response"), ExpectedDigestResponse(retry, "GET", "pw"));
 }
 
+// A device that rebooted refuses the nonce cached before, without calling it stale. The cached attempt is
+// dropped and retried once with the fresh challenge; a refusal of that retry ends the request (no loop).
+struct RebootedNonceCase {
+    const char* name;
+    std::string afterRetry; // the device's answer to the retry with the fresh nonce
+    int32_t result;
+};
+
+class RebootedNonceTest : public DeviceHttpServerTest,
+                          public ::testing::WithParamInterface<RebootedNonceCase> {};
+
+TEST_P(RebootedNonceTest, CachedDigestRefusedWithoutStaleIsRetriedOnce) {
+    const RebootedNonceCase& c = GetParam();
+    const std::string rebooted = "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\", "
+                                 "nonce=\"b00t\", qop=\"auth\"\r\n\r\n";
+    ScriptedHttpServer server({Answer(kDigestChallenge), Answer(Ok("a")), Answer(rebooted),
+                               Answer(c.afterRetry), Answer(Ok("one too many"))});
+    ASSERT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/x.cgi", false, "root", "pw")), 0);
+    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/y.cgi", false, "root", "pw")),
+              c.result);
+
+    ASSERT_TRUE(server.WaitServed(4, kWaitMs));
+    const auto connections = server.Connections();
+    ASSERT_EQ(connections.size(), 4u) << "exactly one retry after the cached attempt";
+    const std::string& cached = connections[2].requests.at(0);
+    const std::string& retry = connections[3].requests.at(0);
+    EXPECT_EQ(AuthorizationField(cached, "nonce"), "4f1a9c");
+    EXPECT_EQ(AuthorizationField(retry, "nonce"), "b00t");
+    EXPECT_EQ(AuthorizationField(retry, "nc"), "00000001");
+    EXPECT_EQ(AuthorizationField(retry, "response"), ExpectedDigestResponse(retry, "GET", "pw"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RebootedDevice, RebootedNonceTest,
+    ::testing::Values(RebootedNonceCase{"FreshNonceAccepted", Ok("b"), 0},
+                      RebootedNonceCase{
+                          "FreshNonceRefusedToo",
+                          "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\", "
+                          "nonce=\"c0de\", qop=\"auth\"\r\n\r\n",
+                          DEVICE_HTTP_E_REFUSED}),
+    [](const ::testing::TestParamInfo<RebootedNonceCase>& info) { return info.param.name; });
+
 // Basic credentials refused: the second 401 of the same kind ends the request, after exactly two requests.
 TEST_F(DeviceHttpServerTest, BasicRefusedTwiceEndsAfterTwoRequests) {
     ScriptedHttpServer server({Answer(kBasicChallenge), Answer(kBasicChallenge, true), Answer(Ok("never"))});
