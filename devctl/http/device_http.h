@@ -49,7 +49,8 @@ typedef struct DeviceHttpRequest {
     char proxyPassword[DEVICE_HTTP_PASSWORD_SIZE];
     char sessionCookie[DEVICE_HTTP_COOKIE_SIZE];
     const char* queryOverride;                    /* when set, replaces `query` (must outlive the request) */
-    uint32_t receiveTimeoutMs;
+    uint32_t receiveTimeoutMs;                    /* the whole request's budget: connect, send, every read and
+                                                   * the retries; 0: none */
     uint32_t options;                             /* DEVICE_HTTP_OPTION_* */
     uint32_t tunnelMode;                          /* send CONNECT to the proxy first */
 } DeviceHttpRequest;
@@ -63,8 +64,9 @@ int32_t DeviceHttp_SetupRequest(DeviceHttpRequest* request, int useProxy, const 
  * characters. */
 int32_t DeviceHttp_SetUrl(DeviceHttpRequest* request, const char* url);
 
-/* The growing reply store of the parameter layer: NUL-terminated text that grows in steps of 20480 bytes,
- * read in 1024-byte pieces. The client grows it on the service thread while the caller waits. */
+/* The growing reply store of the parameter layer: NUL-terminated text, read in 1024-byte pieces, whose
+ * capacity starts at 20480 bytes and doubles when it is full. A body over 8 MiB ends the request with
+ * DEVICE_HTTP_E_REPLY_TOO_LARGE. The client grows it on the service thread while the caller waits. */
 typedef struct DeviceHttpStore {
     char* text;
     uint32_t capacity;

@@ -37,6 +37,8 @@ const char* DeviceHttpResult_Text(int32_t code) {
         return "the proxy closed the connection before replying";
     case DEVICE_HTTP_E_FORBIDDEN:
         return "HTTP 403: forbidden";
+    case DEVICE_HTTP_E_REPLY_TOO_LARGE:
+        return "the reply is too large";
     case DEVICE_HTTP_E_NO_MORE_DATA:
         return "no more data";
     default:

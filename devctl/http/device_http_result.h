@@ -24,6 +24,7 @@
 #define DEVICE_HTTP_E_CLOSED_EARLY ((int32_t)0x8007008C)       /* closed before any reply byte */
 #define DEVICE_HTTP_E_PROXY_CLOSED_EARLY ((int32_t)0x8007008D) /* the proxy closed before any reply byte */
 #define DEVICE_HTTP_E_FORBIDDEN ((int32_t)0x8007008E)          /* 403 */
+#define DEVICE_HTTP_E_REPLY_TOO_LARGE ((int32_t)0x8007008F)    /* a body over the growing store's limit */
 #define DEVICE_HTTP_E_NO_MORE_DATA ((int32_t)0x800700F4) /* ends a body normally, like OS_E_PEER_CLOSED */
 
 #ifdef __cplusplus

@@ -7,6 +7,7 @@
 
 #include "devctl/http/device_http.h"
 #include "devctl/http/http_credentials.h"
+#include "devctl/http/http_deadline.h"
 #include "devctl/http/http_response_header.h"
 
 typedef enum HttpRequestState {
@@ -33,6 +34,7 @@ struct DeviceHttpHandle {
     void* owner;
     DeviceHttpRequest request;
     HttpRequestState state;
+    HttpDeadline deadline; /* the request's receive time-out, over all its waits */
 
     /* The request text goes out of this buffer; the response header then comes into it. */
     char text[DEVICE_HTTP_HEADER_BUFFER];
@@ -67,7 +69,9 @@ struct DeviceHttpHandle {
 /* Starts the request whose context is filled in (service thread). 0: it runs and its callback follows;
  * otherwise it did not start, nothing follows, and the caller frees the context. */
 int32_t HttpRequest_Start(DeviceHttpHandle* context);
-/* Continues reading a handed-over caller-buffer reply into the context's new buffer (service thread). */
+/* Continues reading a handed-over caller-buffer reply into the context's new buffer (service thread). Each
+ * continued read has a budget of the receive time-out of its own: the time the caller took between reads is
+ * not the device's. */
 int32_t HttpRequest_ContinueBody(DeviceHttpHandle* context);
 /* Closes the connection of a context the caller holds; a read in flight ends first (service thread). */
 void HttpRequest_Close(DeviceHttpHandle* context);

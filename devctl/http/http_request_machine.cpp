@@ -78,13 +78,23 @@ int32_t ConnectFailureCode(const DeviceHttpHandle* c, int32_t result) {
     }
 }
 
+// Sets the operation's time-out to what is left of the request's budget; when nothing is left, ends the
+// request with OS_E_TIMEOUT and returns false.
+bool ArmWait(DeviceHttpHandle* c) {
+    if (HttpDeadline_Next(&c->deadline, &c->operation.timeoutMs))
+        return true;
+    Finish(c, OS_E_TIMEOUT, c->bodyBytes);
+    return false;
+}
+
 const char* MethodOf(const DeviceHttpHandle* c) {
     return c->request.post ? "POST" : "GET";
 }
 
 void SendText(DeviceHttpHandle* c, HttpRequestState state, AsyncCallback onSent) {
     SetState(c, state);
-    c->operation.timeoutMs = c->request.receiveTimeoutMs;
+    if (!ArmWait(c))
+        return;
     const int32_t result = AsyncConnection_Send(c->connection, &c->operation, onSent, c, c->textLength,
                                                 reinterpret_cast<const uint8_t*>(c->text));
     if (result != OS_OK)
@@ -159,9 +169,10 @@ void OnOpened(AsyncOperation* operation) {
 void ConnectOrRestart(DeviceHttpHandle* c) {
     AsyncConnection_Close(c->connection);
     SetState(c, HTTP_STATE_CONNECTING);
-    const int32_t result =
-        AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost, c->request.connectPort,
-                             OnOpened, c, c->request.receiveTimeoutMs);
+    if (!ArmWait(c))
+        return;
+    const int32_t result = AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost,
+                                                c->request.connectPort, OnOpened, c, c->operation.timeoutMs);
     if (result != OS_OK)
         Finish(c, result, 0);
 }
@@ -278,7 +289,8 @@ void ReadHeader(DeviceHttpHandle* c) {
         if (TakeHeaderByte(c, byte))
             return;
     }
-    c->operation.timeoutMs = c->request.receiveTimeoutMs;
+    if (!ArmWait(c))
+        return;
     const int32_t result =
         AsyncConnection_Recv(c->connection, &c->operation, OnHeaderByte, c, 1, &c->headerByte, 1);
     if (result != OS_OK)
@@ -293,14 +305,17 @@ bool EndsBodyNormally(int32_t result) {
 void OnBodyPiece(AsyncOperation* operation) {
     DeviceHttpHandle* c = ContextOf(operation);
     const uint32_t bytes = operation->bytes;
+    int32_t stored = OS_OK;
     if (c->sink == HTTP_SINK_STORE) {
-        HttpReplyStore_Append(c->store, bytes);
+        stored = HttpReplyStore_Append(c->store, bytes);
     } else {
         c->bufferFilled += bytes;
         c->buffer[c->bufferFilled] = '\0';
     }
     c->bodyBytes += bytes;
-    if (EndsBodyNormally(operation->result))
+    if (stored != OS_OK)
+        Finish(c, stored, c->bodyBytes);
+    else if (EndsBodyNormally(operation->result))
         Finish(c, OS_OK, c->bodyBytes);
     else if (operation->result != OS_OK)
         Finish(c, operation->result, c->bodyBytes);
@@ -312,13 +327,12 @@ void ReadBody(DeviceHttpHandle* c) {
     uint8_t* target;
     uint32_t length;
     if (c->sink == HTTP_SINK_STORE) {
-        const int32_t grown = HttpReplyStore_MakeRoom(c->store);
+        const int32_t grown = HttpReplyStore_MakeRoom(c->store, &length);
         if (grown != OS_OK) {
             Finish(c, grown, c->bodyBytes);
             return;
         }
         target = reinterpret_cast<uint8_t*>(c->store->text + c->store->length);
-        length = HTTP_STORE_PIECE;
     } else {
         length = c->bufferSize - 1 - c->bufferFilled;
         if (length == 0) {
@@ -332,7 +346,8 @@ void ReadBody(DeviceHttpHandle* c) {
         }
         target = reinterpret_cast<uint8_t*>(c->buffer + c->bufferFilled);
     }
-    c->operation.timeoutMs = c->request.receiveTimeoutMs;
+    if (!ArmWait(c))
+        return;
     const int32_t result =
         AsyncConnection_Recv(c->connection, &c->operation, OnBodyPiece, c, length, target, 1);
     if (result != OS_OK)
@@ -355,6 +370,7 @@ int32_t HttpRequest_Start(DeviceHttpHandle* c) {
     if (result != OS_OK)
         return result;
     SetState(c, HTTP_STATE_CONNECTING);
+    HttpDeadline_Start(&c->deadline, c->request.receiveTimeoutMs);
     result = AsyncConnection_Open(c->connection, &c->operation, c->request.connectHost,
                                   c->request.connectPort, OnOpened, c, c->request.receiveTimeoutMs);
     if (result != OS_OK)
@@ -368,6 +384,7 @@ int32_t HttpRequest_ContinueBody(DeviceHttpHandle* c) {
     c->bufferFilled = 0;
     c->bodyBytes = 0;
     c->buffer[0] = '\0';
+    HttpDeadline_Start(&c->deadline, c->request.receiveTimeoutMs);
     SetState(c, HTTP_STATE_READING_BODY);
     ReadBody(c);
     return OS_OK;

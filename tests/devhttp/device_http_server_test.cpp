@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "devctl/http/http_reply_store.h"
 #include "devctl/porting/async_service.h"
 #include "devctl/porting/os_memory.h"
 #include "http_test_client.h"
@@ -170,6 +171,25 @@ ConnectionScript Silent() {
     return s;
 }
 
+std::string Pattern(size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>('a' + i % 23);
+    return text;
+}
+
+ConnectionScript InPieces(const std::string& header, const std::string& body, size_t pieceSize,
+                          int pauseMs = 1) {
+    ConnectionScript script;
+    Exchange exchange;
+    exchange.pieces.push_back(header);
+    for (size_t at = 0; at < body.size(); at += pieceSize)
+        exchange.pieces.push_back(body.substr(at, pieceSize));
+    exchange.pauseMs = pauseMs;
+    script.exchanges.push_back(exchange);
+    return script;
+}
+
 std::vector<ReplyCase> ReplyCases() {
     const std::string big(20000, 'h');
     return {
@@ -189,6 +209,11 @@ std::vector<ReplyCase> ReplyCases() {
         {"ServerError", Answer("HTTP/1.0 500 Oops\r\n\r\n", true), DEVICE_HTTP_E_SERVER_ERROR, "", 0},
         {"OtherStatus", Answer("HTTP/1.1 302 Found\r\n\r\n", true), DEVICE_HTTP_E_STATUS, "", 0},
         {"SilentDeviceTimesOut", Silent(), OS_E_TIMEOUT, "", 300},
+        // A byte every 50 ms never lets one read time out; the request's one budget still ends it.
+        {"TricklingHeaderEndsAtTheDeadline",
+         InPieces("HTTP/1.0 200 OK\r\n", "X: " + Pattern(80) + "\r\n\r\n", 1, 50), OS_E_TIMEOUT, "", 600},
+        {"TricklingBodyEndsAtTheDeadline", InPieces("HTTP/1.0 200 OK\r\n\r\n", Pattern(80), 1, 50),
+         OS_E_TIMEOUT, "", 600},
     };
 }
 
@@ -217,25 +242,7 @@ TEST_P(ReplyTest, EndsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest, ::testing::ValuesIn(ReplyCases()),
                          [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
 
-std::string Pattern(size_t length) {
-    std::string text;
-    for (size_t i = 0; i < length; ++i)
-        text += static_cast<char>('a' + i % 23);
-    return text;
-}
-
-ConnectionScript InPieces(const std::string& header, const std::string& body, size_t pieceSize) {
-    ConnectionScript script;
-    Exchange exchange;
-    exchange.pieces.push_back(header);
-    for (size_t at = 0; at < body.size(); at += pieceSize)
-        exchange.pieces.push_back(body.substr(at, pieceSize));
-    exchange.pauseMs = 1;
-    script.exchanges.push_back(exchange);
-    return script;
-}
-
-// A body arriving in many small pieces fills the growing store, which grows in steps of 20480 bytes.
+// A body arriving in many small pieces fills the growing store, which doubles from 20480 bytes.
 TEST_F(DeviceHttpServerTest, BodyInManyPiecesFillsTheGrowingStore) {
     const std::string body = Pattern(50000);
     ScriptedHttpServer server({InPieces("HTTP/1.0 200 OK\r\n\r\n", body, 777)});
@@ -246,10 +253,17 @@ TEST_F(DeviceHttpServerTest, BodyInManyPiecesFillsTheGrowingStore) {
     ASSERT_TRUE(done.Wait(kWaitMs));
     EXPECT_EQ(done.result(), 0);
     EXPECT_EQ(done.bytes(), body.size());
-    EXPECT_EQ(store.capacity, 61440u);
+    EXPECT_EQ(store.capacity, 81920u);
     EXPECT_EQ(std::string(store.text, store.length), body);
     void* block = store.text;
     OSMemory_Free(&block);
+}
+
+// A reply over the store's limit ends with a code of its own instead of taking ever more memory.
+TEST_F(DeviceHttpServerTest, ReplyOverTheStoreLimitIsRefused) {
+    ScriptedHttpServer server({Answer(Ok(std::string(HTTP_STORE_MAX_BODY + 1, 'z')))});
+    EXPECT_EQ(FetchIntoStore(LoopbackRequest(server.port(), "/cgi-bin/admin/getparam.cgi", false)),
+              DEVICE_HTTP_E_REPLY_TOO_LARGE);
 }
 
 // A caller buffer that fills reports more data; the handle then continues the same reply to its end.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/os_result.h"
 #include "devctl/http/device_http.h"
@@ -50,25 +51,51 @@ TEST(RequestRecordTest, UrlIsCutAtTheFirstQuestionMark) {
     }
 }
 
-// The store grows by 20480 bytes whenever a 1024-byte piece and its NUL would not fit, keeping its text.
-TEST(ReplyStoreTest, GrowsInStepsKeepingText) {
+// Reads `bytes` into the store the way the client does, piece by piece; the capacities the store moved to,
+// and the result of the last piece.
+int32_t FillStore(DeviceHttpStore* store, uint32_t bytes, std::vector<uint32_t>* capacities) {
+    int32_t result = OS_OK;
+    while (result == OS_OK && bytes > 0) {
+        const uint32_t before = store->capacity;
+        uint32_t room = 0;
+        EXPECT_EQ(HttpReplyStore_MakeRoom(store, &room), 0);
+        if (store->capacity != before)
+            capacities->push_back(store->capacity);
+        const uint32_t piece = room < bytes ? room : bytes;
+        memset(store->text + store->length, 'x', piece);
+        result = HttpReplyStore_Append(store, piece);
+        bytes -= piece;
+    }
+    return result;
+}
+
+// The store keeps its text when it moves, and doubles each time: 1 MiB costs seven blocks, not fifty-two
+// steps of 20480 bytes each copying everything before it.
+TEST(ReplyStoreTest, GrowsGeometricallyKeepingText) {
     DeviceHttpStore store = {};
-    ASSERT_EQ(HttpReplyStore_MakeRoom(&store), 0);
-    EXPECT_EQ(store.capacity, 20480u);
-    EXPECT_STREQ(store.text, "");
-    memset(store.text, 'x', 19455);
-    HttpReplyStore_Append(&store, 19455); // 1025 bytes stay free: enough
-    ASSERT_EQ(HttpReplyStore_MakeRoom(&store), 0);
-    EXPECT_EQ(store.capacity, 20480u);
-    store.text[store.length] = 'y';
-    HttpReplyStore_Append(&store, 1); // 1024 free: one short
-    ASSERT_EQ(HttpReplyStore_MakeRoom(&store), 0);
-    EXPECT_EQ(store.capacity, 40960u);
-    EXPECT_EQ(store.length, 19456u);
-    EXPECT_EQ(strlen(store.text), 19456u);
-    EXPECT_EQ(store.text[19455], 'y');
+    std::vector<uint32_t> capacities;
+    ASSERT_EQ(FillStore(&store, 1u << 20, &capacities), 0);
+    EXPECT_EQ(capacities, (std::vector<uint32_t>{20480, 40960, 81920, 163840, 327680, 655360, 1310720}));
+    EXPECT_EQ(store.length, 1u << 20);
+    EXPECT_EQ(strlen(store.text), 1u << 20);
     void* block = store.text;
     OSMemory_Free(&block);
+}
+
+// A body of exactly the limit fits; one byte more ends with the code of its own, and the block never grows
+// past the limit, the byte that shows it and the NUL.
+TEST(ReplyStoreTest, BodyOverTheLimitIsRefused) {
+    for (const uint32_t bytes : {HTTP_STORE_MAX_BODY, HTTP_STORE_MAX_BODY + 1}) {
+        SCOPED_TRACE(bytes);
+        DeviceHttpStore store = {};
+        std::vector<uint32_t> capacities;
+        EXPECT_EQ(FillStore(&store, bytes, &capacities),
+                  bytes > HTTP_STORE_MAX_BODY ? DEVICE_HTTP_E_REPLY_TOO_LARGE : 0);
+        EXPECT_EQ(store.length, bytes);
+        EXPECT_EQ(capacities.back(), HTTP_STORE_MAX_BODY + 2);
+        void* block = store.text;
+        OSMemory_Free(&block);
+    }
 }
 
 } // namespace
