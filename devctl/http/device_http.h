@@ -89,6 +89,11 @@ int32_t DeviceHttp_StartIntoBuffer(AsyncService* service, void* owner, const Dev
                                    DeviceHttpHandle** outHandle);
 int32_t DeviceHttp_ContinueRead(DeviceHttpHandle* handle, char* buffer, uint32_t size,
                                 DeviceHttpCallback callback, void* userData);
+/* Reads the body to its end and drops it: bytesReceived counts its bytes. The connection ends after the
+ * device has ended it, never with reply bytes unread, which would reset it while the device's CGI may still
+ * be at work. The request's receive time-out bounds the whole. */
+int32_t DeviceHttp_StartDiscardingBody(AsyncService* service, void* owner, const DeviceHttpRequest* request,
+                                       DeviceHttpCallback callback, void* userData);
 /* Completes once the response header is in (bytesReceived = its length, copied into header); the caller
  * then reads the body through DeviceHttp_Connection and releases the handle. */
 int32_t DeviceHttp_StartHeaderOnly(AsyncService* service, void* owner, const DeviceHttpRequest* request,

@@ -90,6 +90,16 @@ int32_t DeviceHttp_StartIntoBuffer(AsyncService* service, void* owner, const Dev
     return Launch(c);
 }
 
+int32_t DeviceHttp_StartDiscardingBody(AsyncService* service, void* owner, const DeviceHttpRequest* request,
+                                       DeviceHttpCallback callback, void* userData) {
+    DeviceHttpHandle* c = nullptr;
+    const int32_t result = MakeContext(service, owner, request, callback, userData, &c);
+    if (result != OS_OK)
+        return result;
+    c->sink = HTTP_SINK_DISCARD;
+    return Launch(c);
+}
+
 int32_t DeviceHttp_ContinueRead(DeviceHttpHandle* handle, char* buffer, uint32_t size,
                                 DeviceHttpCallback callback, void* userData) {
     if (handle == nullptr)

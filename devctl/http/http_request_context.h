@@ -25,7 +25,8 @@ typedef enum HttpRequestState {
 typedef enum HttpReplySink {
     HTTP_SINK_STORE,  /* the parameter layer's growing store */
     HTTP_SINK_BUFFER, /* a caller's buffer, continued through the handle */
-    HTTP_SINK_HEADER  /* the header only; the caller reads the body */
+    HTTP_SINK_HEADER, /* the header only; the caller reads the body */
+    HTTP_SINK_DISCARD /* the body is read to its end and dropped */
 } HttpReplySink;
 
 struct DeviceHttpHandle {

@@ -308,7 +308,7 @@ void OnBodyPiece(AsyncOperation* operation) {
     int32_t stored = OS_OK;
     if (c->sink == HTTP_SINK_STORE) {
         stored = HttpReplyStore_Append(c->store, bytes);
-    } else {
+    } else if (c->sink == HTTP_SINK_BUFFER) {
         c->bufferFilled += bytes;
         c->buffer[c->bufferFilled] = '\0';
     }
@@ -333,6 +333,10 @@ void ReadBody(DeviceHttpHandle* c) {
             return;
         }
         target = reinterpret_cast<uint8_t*>(c->store->text + c->store->length);
+    } else if (c->sink == HTTP_SINK_DISCARD) {
+        // The header has been evaluated: its buffer takes the pieces that nobody reads.
+        target = reinterpret_cast<uint8_t*>(c->text);
+        length = sizeof c->text;
     } else {
         length = c->bufferSize - 1 - c->bufferFilled;
         if (length == 0) {

@@ -29,11 +29,9 @@ int32_t ParamManager_SendCommand(ParamManager* manager, const char* url, int pos
     const int32_t result = RequireLoaded(manager);
     if (result != PARAM_OK)
         return result;
-    // The body is discarded: a reply that fills the scratch buffer still counts as answered.
-    char reply[256];
-    const ParamReplyTarget target{nullptr, reply, sizeof(reply), nullptr, nullptr};
-    const int32_t sent = ParamRequest_RunForManager(manager, url, post, &target, nullptr);
-    return sent == PARAM_MORE_DATA ? PARAM_OK : sent;
+    // The reply is read to its end and dropped, so that the connection ends after the device's CGI has.
+    const ParamReplyTarget discard{};
+    return ParamRequest_RunForManager(manager, url, post, &discard, nullptr);
 }
 
 int32_t ParamManager_SendCommandRead(ParamManager* manager, const char* url, int post, char* reply,

@@ -27,6 +27,8 @@ int32_t Start(AsyncService* service, void* owner, const DeviceHttpRequest* reque
         return DeviceHttp_ContinueRead(target->resume, target->buffer, target->size, OnCompleted, completion);
     if (target->store != nullptr)
         return DeviceHttp_StartIntoStore(service, owner, request, target->store, OnCompleted, completion);
+    if (target->buffer == nullptr)
+        return DeviceHttp_StartDiscardingBody(service, owner, request, OnCompleted, completion);
     return DeviceHttp_StartIntoBuffer(service, owner, request, target->buffer, target->size, OnCompleted,
                                       completion, target->keep);
 }

@@ -8,7 +8,8 @@
 #include "devctl/param/param_internal.h"
 
 /* Where a reply body goes: the manager's store, a caller buffer (optionally keeping the rest for later), or
- * the next part of a kept reply. */
+ * the next part of a kept reply. A target with neither store nor buffer nor kept reply (all fields zero)
+ * reads the body to its end and drops it. */
 typedef struct ParamReplyTarget {
     DeviceHttpStore* store;
     char* buffer;

@@ -33,11 +33,11 @@ int32_t ParamManager_Update(ParamManager* manager) {
         OSCriticalSection_Leave(lock);
         if (result != PARAM_OK)
             return result;
-        char reply[256];
-        const ParamReplyTarget target{nullptr, reply, sizeof(reply), nullptr, nullptr};
-        result = ParamRequest_RunForManager(manager, url, 1, &target, nullptr);
-        // The reply is not read: one that fills the scratch buffer has still been accepted.
-        if (result != PARAM_OK && result != PARAM_MORE_DATA)
+        // The device echoes every item it took; that echo is read to its end and dropped, so that the
+        // connection ends after the device has finished with the request.
+        const ParamReplyTarget discard{};
+        result = ParamRequest_RunForManager(manager, url, 1, &discard, nullptr);
+        if (result != PARAM_OK)
             return result;
         OSCriticalSection_Enter(lock);
         ParamPending_RemoveSent(&manager->pending, url + pathLength + 1, itemsLength);

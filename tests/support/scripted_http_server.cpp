@@ -56,14 +56,25 @@ std::string ReadRequest(int socket) {
     return text;
 }
 
-void SendAll(int socket, const std::string& bytes) {
+// False when the client has gone: what it did not read does not matter, and the rest is not sent.
+bool SendAll(int socket, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
-            return; // the client has gone; what it did not read does not matter
+            return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Whether the client has already closed or reset its end, looked at without waiting or taking its bytes.
+bool ClientHasClosed(int socket) {
+    if (!WaitReadable(socket, 0))
+        return false;
+    char byte;
+    const ssize_t got = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
 } // namespace
@@ -153,10 +164,22 @@ void ScriptedHttpServer::Serve(int socket, const ConnectionScript& script, size_
             std::lock_guard<std::mutex> lock(mutex_);
             records_[index].requests.push_back(request);
         }
-        for (size_t i = 0; i < exchange.pieces.size(); ++i) {
+        bool clientGone = false;
+        for (size_t i = 0; i < exchange.pieces.size() && !clientGone; ++i) {
             if (i > 0 && exchange.pauseMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(exchange.pauseMs));
-            SendAll(socket, exchange.pieces[i]);
+            clientGone = ClientHasClosed(socket) || !SendAll(socket, exchange.pieces[i]);
+        }
+        if (clientGone || ClientHasClosed(socket)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_[index].clientClosedBeforeServer = true;
+        }
+        if (exchange.endFirst && !clientGone) {
+            shutdown(socket, SHUT_WR);
+            char byte;
+            const bool closed = WaitReadable(socket, kReadLimitMs) && recv(socket, &byte, 1, 0) == 0;
+            std::lock_guard<std::mutex> lock(mutex_);
+            records_[index].clientClosedAfterServer = closed;
         }
         if (exchange.waitForClientClose) {
             char byte;

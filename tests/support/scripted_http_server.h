@@ -20,6 +20,7 @@ struct Exchange {
     std::vector<std::string> pieces; // sent one after another
     int pauseMs = 0;                 // between pieces
     bool waitForClientClose = false; // after the answer, wait (bounded) to see whether the client closes
+    bool endFirst = false; // after the answer, end our side (FIN) and wait (bounded) for the client's close
 };
 
 // What one accepted connection does.
@@ -34,6 +35,10 @@ ConnectionScript Answer(const std::string& reply, bool waitForClientClose = fals
 struct ConnectionRecord {
     std::vector<std::string> requests; // header and body of every request read on the connection
     bool clientClosed = false;         // seen after an exchange with waitForClientClose
+    // The client closed or reset the connection while an answer was still going out to it.
+    bool clientClosedBeforeServer = false;
+    // After an exchange with endFirst: the client ended the connection cleanly once we had ended ours.
+    bool clientClosedAfterServer = false;
 };
 
 class ScriptedHttpServer {
