@@ -22,14 +22,44 @@ int32_t PushCommand(DRMControl* handle, uint32_t code, const char* argument) {
     return DRMCommandQueue_Push(handle->queue, &command);
 }
 
-void FreeModule(DRMControl* module) {
+// Ends the worker's loop and waits for it as OSThread_Stop does; a worker still running after that wait
+// keeps the module in use (workerLetGo).
+void StopWorker(DRMControl* module) {
+    module->running.store(false);
+    if (OSThread_Stop(module->worker) != 0)
+        module->workerLetGo = true;
+}
+
+// The worker that was let go may still be inside a callback and will touch the module when it returns:
+// unless it has ended meanwhile, it takes the module over and frees it itself. True when handed over.
+bool HandOverToRunningWorker(DRMControl* module) {
+    std::lock_guard<std::mutex> guard(module->ownerLock);
+    if (module->workerEnded)
+        return false;
+    module->handedOver.store(true);
+    return true;
+}
+
+} // namespace
+
+void DRMModule_Free(DRMControl* module) {
     OSThread_Release(&module->worker);
     DRMSockets_Close(&module->sockets);
     DRMCommandQueue_Release(&module->queue);
     delete module;
 }
 
-} // namespace
+void DRMModule_WorkerEnds(DRMControl* module) {
+    bool mine = false;
+    {
+        std::lock_guard<std::mutex> guard(module->ownerLock);
+        module->workerEnded = true;
+        mine = module->handedOver.load();
+    }
+    // After the unlock the worker touches the module only to free what it owns.
+    if (mine)
+        DRMModule_Free(module);
+}
 
 int32_t DRMControl_Create(DRMControl** outHandle, const DRMCreateParams* params) {
     if (!outHandle || !params)
@@ -54,7 +84,7 @@ int32_t DRMControl_Create(DRMControl** outHandle, const DRMCreateParams* params)
             result = DRM_FAIL;
     }
     if (result != DRM_OK) {
-        FreeModule(module);
+        DRMModule_Free(module);
         return result;
     }
     *outHandle = module;
@@ -104,9 +134,8 @@ int32_t DRMControl_Stop(DRMControl* handle) {
     if (result != DRM_E_QUEUE_FULL)
         return result;
     // The worker cannot be told through the full queue; clearing the flag first ends its loop within one
-    // cycle, so the wait below sees it go.
-    handle->running.store(false);
-    OSThread_Stop(handle->worker);
+    // cycle, so the wait sees it go.
+    StopWorker(handle);
     return DRM_E_QUEUE_FULL;
 }
 
@@ -114,15 +143,16 @@ int32_t DRMControl_Release(DRMControl** handle) {
     if (!handle || !*handle)
         return DRM_OK;
     DRMControl* module = *handle;
+    *handle = nullptr;
     if (module->running.load() && OSThread_Wait(module->worker, kReleaseWaitMs, nullptr) != 0) {
         // Released without a stop (or the stop was never taken): end the loop the same way the stop
         // fallback does.
-        module->running.store(false);
-        OSThread_Stop(module->worker);
+        StopWorker(module);
     }
+    if (module->workerLetGo && HandOverToRunningWorker(module))
+        return DRM_OK;
     // Releasing the thread record waits for the worker's last action (the stopped event) to finish before
     // the sockets and the module go away.
-    FreeModule(module);
-    *handle = nullptr;
+    DRMModule_Free(module);
     return DRM_OK;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "devctl/porting/os_thread.h"
 #include "discovery/drm_command_queue.h"
@@ -25,9 +26,22 @@ struct DRMControl {
     uint8_t macFilter[6];
     OSThread* worker;
     DRMCommandQueue* queue;
+    // Set when OSThread_Stop let go of a worker that did not end in time (a callback that does not return):
+    // that worker still runs on the module's sockets, queue and fields.
+    bool workerLetGo;
+    // Who frees the module. Release frees it once the worker has ended; a worker that was let go and has not
+    // ended is handed the module instead (handedOver), makes no further callback, and frees the module as
+    // its last action. ownerLock orders the two sides' last look at workerEnded and handedOver.
+    std::mutex ownerLock;
+    bool workerEnded;
+    std::atomic<bool> handedOver;
 };
 
 // The worker thread's entry; its argument is the module.
 uint32_t DRMWorker_Run(void* module);
+// Closes the sockets, frees the queue, the thread record and the module.
+void DRMModule_Free(DRMControl* module);
+// The worker's last action: frees the module when it was handed over, else leaves that to Release.
+void DRMModule_WorkerEnds(DRMControl* module);
 
 #endif

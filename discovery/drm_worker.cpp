@@ -33,8 +33,10 @@ sockaddr_in BroadcastDestination() {
     return destination;
 }
 
+// A module handed over to its worker by Release calls back no more: its caller has let go of it, and of
+// the callback's context with it.
 void Report(DRMControl* module, uint32_t event, void* data) {
-    if (module->callback)
+    if (module->callback && !module->handedOver.load())
         module->callback(module->callbackContext, event, data);
 }
 
@@ -163,5 +165,6 @@ uint32_t DRMWorker_Run(void* argument) {
         OSSleep(kCycleSleepMs);
     }
     Report(module, DRM_EVENT_STOPPED, module);
+    DRMModule_WorkerEnds(module);
     return 0;
 }
