@@ -11,6 +11,7 @@
 #include "app/unavailable_operations.h"
 #include "app/wx_prompter.h"
 #include "base/runtime_paths.h"
+#include "netadmin/netadmin_client.h"
 #include "prompt/user_prompt.h"
 #include "resources/embedded_resources.h"
 
@@ -38,7 +39,12 @@ CKX2AppBase::CKX2AppBase(const AppOptions& options) : options_(options) {
     if (!options_.operations)
         ownOperations_ = std::make_unique<CUnavailableOperations>(*prompter_);
     operations_ = options_.operations ? options_.operations : ownOperations_.get();
-    keeperCreateResult_ = CNetworkKeeper::Create(options_.keeperOptions, &keeper_);
+    // The GUI runs as the user: its network changes go through setrova-netadmin unless it holds the
+    // capabilities itself.
+    NetworkKeeperOptions keeperOptions = options_.keeperOptions;
+    if (!keeperOptions.netadmin)
+        keeperOptions.netadmin = NetadminClient_ForFrontEnd();
+    keeperCreateResult_ = CNetworkKeeper::Create(keeperOptions, &keeper_);
     Bind(SETROVA_EVT_DEVICE_FOUND, &CKX2AppBase::OnDeviceFound, this);
 }
 

@@ -16,6 +16,7 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "keeper/network_keeper.h"
+#include "netadmin/netadmin_client.h"
 #include "netenv/dotted_text.h"
 #include "upnp/netenv_support_igd.h"
 
@@ -210,6 +211,9 @@ int RunNetenvCommand(int argc, char** argv) {
 
     NetworkKeeperOptions options;
     options.supportIgd = NetenvDetector_SupportIGD;
+    // Only installing changes the network; without the capabilities that goes through the helper.
+    if (installLinkLocal)
+        options.netadmin = NetadminClient_ForFrontEnd();
     std::unique_ptr<CNetworkKeeper> keeper;
     const int32_t result = CNetworkKeeper::Create(options, &keeper);
     if (result != NETENV_OK) {

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "netenv/netenv_result.h"
@@ -40,6 +41,9 @@ bool InSubnet(const char* text, uint32_t network, uint32_t mask) {
            (ntohl(value.s_addr) & mask) == network;
 }
 
+// Draws for one random try before it gives up finding a candidate that is not the PC's own.
+constexpr uint32_t kMaxDrawsPerTry = 16;
+
 } // namespace
 
 int32_t SuggestFreeAddress(const FreeAddressQuery& query, const FreeAddressProbe& probe, std::mt19937* random,
@@ -51,7 +55,16 @@ int32_t SuggestFreeAddress(const FreeAddressQuery& query, const FreeAddressProbe
     const uint32_t hosts = hostBits == 0 ? 0 : hostBits >= 32 ? 0xFFFFFFFEu : (1u << hostBits) - 2;
     const uint32_t firstCandidate = network + 1;
 
-    if (query.pcAddressIsPublic && InSubnet(query.deviceAddress, network, mask)) {
+    // Host order, as the walk counts.
+    auto isOwn = [&query](uint32_t host) {
+        const uint32_t address = htonl(host);
+        return address == query.pcAddress ||
+               std::find(query.otherOwnAddresses.begin(), query.otherOwnAddresses.end(), address) !=
+                   query.otherOwnAddresses.end();
+    };
+
+    if (query.pcAddressIsPublic && InSubnet(query.deviceAddress, network, mask) &&
+        !isOwn(ntohl(inet_addr(query.deviceAddress)))) {
         if (!WriteText(ntohl(inet_addr(query.deviceAddress)), out, outSize))
             return NETENV_FAIL;
         *found = 1;
@@ -75,13 +88,20 @@ int32_t SuggestFreeAddress(const FreeAddressQuery& query, const FreeAddressProbe
     if (hosts > 253) {
         std::uniform_int_distribution<uint32_t> lastOctetOffset(0, 253);
         for (uint32_t i = 0; i < kFreeAddressRandomTries; ++i) {
-            const int32_t outcome = tryCandidate(firstCandidate + lastOctetOffset(*random));
+            uint32_t candidate = firstCandidate + lastOctetOffset(*random);
+            for (uint32_t draw = 1; isOwn(candidate) && draw < kMaxDrawsPerTry; ++draw)
+                candidate = firstCandidate + lastOctetOffset(*random);
+            if (isOwn(candidate))
+                continue;
+            const int32_t outcome = tryCandidate(candidate);
             if (outcome != 0)
                 return outcome == 1 ? NETENV_OK : outcome;
         }
     }
     uint32_t candidate = firstCandidate;
     for (uint32_t i = 0; i < hosts; ++i, candidate = NextCandidate(candidate)) {
+        if (isOwn(candidate))
+            continue;
         const int32_t outcome = tryCandidate(candidate);
         if (outcome != 0)
             return outcome == 1 ? NETENV_OK : outcome;

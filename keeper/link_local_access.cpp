@@ -13,6 +13,7 @@
 #include "devctl/porting/os_trace.h"
 #include "keeper/alias_records.h"
 #include "keeper/network_keeper.h"
+#include "netadmin/netadmin_client.h"
 #include "netenv/dotted_text.h"
 #include "platform/network_changes.h"
 
@@ -39,15 +40,21 @@ int32_t InterfaceAddressCount() {
     return static_cast<int32_t>(count);
 }
 
-// Polls the interface count until it differs from `before`; false when it never does.
+// Polls the interface count until it differs from `before`; false when it never does. A count that can no
+// longer be read (the new address may have taken it past the room made for it) teaches nothing more, so
+// the kernel's acknowledgement of the addition stands.
 bool CountChanges(int32_t before) {
     for (uint32_t i = 0; i < kCountPolls; ++i) {
         std::this_thread::sleep_for(kCountPollInterval);
         const int32_t now = InterfaceAddressCount();
-        if (now >= 0 && now != before)
+        if (now < 0 || now != before)
             return true;
     }
     return false;
+}
+
+bool IsLinkLocal(uint32_t address) {
+    return (address & kLinkLocalMask) == kLinkLocalNetwork;
 }
 
 } // namespace
@@ -66,7 +73,9 @@ int32_t CNetworkKeeper::InstallLinkLocalAccess() {
 }
 
 // An alias recorded for an adapter that the adapter still holds is a leftover of a run that ended without
-// removing it. Once it is gone it no longer counts as the PC's own link-local address.
+// removing it. Once it is gone it no longer counts as the PC's own link-local address. The record alone
+// decides nothing: only a 169.254.0.0/16 address that the kernel shows under the program's label is
+// deleted (the privileged client checks the label); any other record is dropped and its address left.
 void CNetworkKeeper::RemoveStaleAliases() {
     for (uint32_t i = 0; i < adapterCount_; ++i) {
         NetenvAdapter& adapter = table_[i];
@@ -77,7 +86,8 @@ void CNetworkKeeper::RemoveStaleAliases() {
             const NetenvAddressEntry entry = adapter.addresses[j];
             if (recorded != entry.addressText)
                 continue;
-            if (Platform_DeleteIPv4Address(entry.context, entry.address, entry.mask) == 0) {
+            if (IsLinkLocal(entry.address) &&
+                Netadmin_DeleteAlias(*options_.netadmin, entry.context, entry.address, entry.mask) == 0) {
                 std::memmove(&adapter.addresses[j], &adapter.addresses[j + 1],
                              (adapter.addressCount - j - 1) * sizeof(NetenvAddressEntry));
                 std::memset(&adapter.addresses[--adapter.addressCount], 0, sizeof(NetenvAddressEntry));
@@ -129,7 +139,8 @@ int32_t CNetworkKeeper::AddOneAlias(uint32_t slot, uint32_t adapterIndex, uint32
     const int32_t countBefore = InterfaceAddressCount();
     const uint32_t alias = htonl(0xA9FE0000u | (octet(random_) << 8) | octet(random_));
     uint32_t context = 0;
-    const int32_t result = Platform_AddIPv4Address(adapter.interfaceIndex, alias, kLinkLocalMask, &context);
+    const int32_t result =
+        Netadmin_AddAlias(*options_.netadmin, adapter.interfaceIndex, alias, kLinkLocalMask, &context);
     if (result == 0) {
         aliasContexts_[slot] = context;
         aliasAddresses_[slot] = alias;
@@ -174,7 +185,8 @@ void CNetworkKeeper::DeleteAddedAliases() {
     for (uint32_t slot = 0; slot < kMaxAliases; ++slot) {
         if (aliasContexts_[slot] == 0)
             continue;
-        if (Platform_DeleteIPv4Address(aliasContexts_[slot], aliasAddresses_[slot], kLinkLocalMask) == 0) {
+        if (Netadmin_DeleteAlias(*options_.netadmin, aliasContexts_[slot], aliasAddresses_[slot],
+                                 kLinkLocalMask) == 0) {
             DeleteAliasRecord(aliasContexts_[slot]);
             aliasContexts_[slot] = 0;
             aliasAddresses_[slot] = 0;
@@ -182,10 +194,15 @@ void CNetworkKeeper::DeleteAddedAliases() {
     }
 }
 
+// One entry per adapter; the loopback is none of the PC's links.
 void CNetworkKeeper::InstallArpEntries() {
-    for (uint32_t i = 0; i < adapterCount_; ++i)
-        Platform_AddStaticNeighbour(table_[i].interfaceIndex, kLinkLocalNetwork, kBroadcastHardware,
-                                    sizeof kBroadcastHardware);
+    for (uint32_t i = 0; i < adapterCount_; ++i) {
+        if (table_[i].type == NETENV_TYPE_LOOPBACK)
+            continue;
+        if (Netadmin_AddNeighbour(*options_.netadmin, table_[i].interfaceIndex, kLinkLocalNetwork,
+                                  kBroadcastHardware) == 0)
+            arpEntryOn_.push_back(table_[i].interfaceIndex);
+    }
 }
 
 // The route copies the first direct route of the table (its interface and metric). It is the same row for
@@ -203,20 +220,24 @@ void CNetworkKeeper::InstallHostRoute() {
         route.mask = 0xFFFFFFFFu;
         route.nextHop = kLinkLocalNetwork;
         route.type = PLATFORM_ROUTE_INDIRECT;
-        Platform_AddRoute(&route);
+        // A route of this shape that is already there is a dead run's: it goes with this run's removal.
+        const int32_t result = Netadmin_AddRoute(*options_.netadmin, route);
+        hostRouteAdded_ = result == 0 || result == PLATFORM_E_EXISTS;
+        if (hostRouteAdded_)
+            hostRoute_ = route;
         break;
     }
     Platform_FreeRouteTable(&rows);
 }
 
+// Takes away exactly what installing added, so nothing of the program's stays in the kernel's tables.
 int32_t CNetworkKeeper::RemoveLinkLocalAccess() {
-    for (uint32_t i = 0; i < adapterCount_; ++i) {
-        Platform_DeleteNeighbour(table_[i].interfaceIndex, kLinkLocalNetwork);
-        const PlatformRouteRow route{kFactoryAddress,         0xFFFFFFFFu,
-                                     kLinkLocalNetwork,       table_[i].interfaceIndex,
-                                     PLATFORM_ROUTE_INDIRECT, 0};
-        Platform_DeleteRoute(&route);
-    }
+    for (uint32_t interfaceIndex : arpEntryOn_)
+        Netadmin_DeleteNeighbour(*options_.netadmin, interfaceIndex, kLinkLocalNetwork);
+    arpEntryOn_.clear();
+    if (hostRouteAdded_)
+        Netadmin_DeleteRoute(*options_.netadmin, hostRoute_);
+    hostRouteAdded_ = false;
     linkLocalInstalled_ = 0;
     if (aliasAdded_)
         DeleteAddedAliases();

@@ -15,7 +15,6 @@
 #include "devctl/porting/os_trace.h"
 #include "keeper/free_address.h"
 #include "netenv/dotted_text.h"
-#include "platform/arp_probe.h"
 #include "platform/firewall.h"
 
 namespace {
@@ -39,8 +38,8 @@ uint32_t CNetworkKeeper::ClockSeed() {
 
 CNetworkKeeper::CNetworkKeeper(const NetworkKeeperOptions& options)
     : options_(options), random_(ClockSeed()) {
-    if (options_.arpProbe == nullptr)
-        options_.arpProbe = Platform_ProbeArp;
+    if (!options_.netadmin)
+        options_.netadmin = NetadminClient_InProcess();
 }
 
 int32_t CNetworkKeeper::Create(const NetworkKeeperOptions& options, std::unique_ptr<CNetworkKeeper>* out) {
@@ -180,13 +179,31 @@ int32_t CNetworkKeeper::SuggestFreeAddress(const NetworkInformation& information
         if (interfaceIndex == 0)
             return NETENV_FAIL;
         uint32_t reply = 0;
-        const int32_t result =
-            options_.arpProbe(interfaceIndex, source, candidate, options_.arpWaitMs, &reply);
+        const int32_t result = Netadmin_ProbeArp(*options_.netadmin, interfaceIndex, source, candidate,
+                                                 options_.arpWaitMs, &reply);
         *answered = reply != 0;
         return result;
     };
     random_.seed(ClockSeed());
     const FreeAddressQuery query{information.address, information.mask, information.isPublic != 0,
-                                 deviceAddress};
+                                 deviceAddress, OwnAddresses()};
     return ::SuggestFreeAddress(query, probe, &random_, found, out, outSize);
+}
+
+// Every address of every adapter; the link-local network entries of the aliases are no addresses.
+std::vector<uint32_t> CNetworkKeeper::OwnAddresses() const {
+    std::vector<uint32_t> own;
+    for (uint32_t i = 0; i < adapterCount_; ++i) {
+        for (uint32_t j = 0; j < table_[i].addressCount; ++j)
+            own.push_back(table_[i].addresses[j].address);
+    }
+    for (uint32_t slot = 0; slot < kMaxAliases; ++slot) {
+        if (aliasAddresses_[slot] != 0)
+            own.push_back(aliasAddresses_[slot]);
+    }
+    return own;
+}
+
+int32_t CNetworkKeeper::EchoProbe(uint32_t timeoutMs, uint32_t target, uint32_t mode) {
+    return Netadmin_EchoProbe(*options_.netadmin, timeoutMs, target, mode);
 }

@@ -16,20 +16,19 @@
 
 #include "discovery/search_controller.h"
 #include "keeper/network_decision.h"
+#include "netadmin/netadmin_client.h"
 #include "netenv/netenv_detector.h"
 
 // The IGD check (router text, local address text, MAC text, time-out seconds): 0 when the router is an
 // Internet Gateway Device. The program passes NetenvDetector_SupportIGD.
 using NetworkKeeperIgdCheck = int32_t (*)(const char* router, const char* localAddress, const char* macText,
                                           uint32_t timeoutSeconds);
-// One ARP probe, as Platform_ProbeArp.
-using NetworkKeeperArpProbe = int32_t (*)(uint32_t interfaceIndex, uint32_t source, uint32_t target,
-                                          uint32_t waitMs, uint32_t* outAnswered);
-
 struct NetworkKeeperOptions {
     NetworkKeeperIgdCheck supportIgd = nullptr; // null: the IGD check cannot run and stays unchecked
-    NetworkKeeperArpProbe arpProbe = nullptr;   // null: Platform_ProbeArp
-    uint32_t arpWaitMs = 1000;                  // how long one probe waits for an answer
+    // Every privileged change and probe goes through it; null: the in-process client. A front end without
+    // the network capabilities passes the client of setrova-netadmin (NetadminClient_ForFrontEnd).
+    std::shared_ptr<NetadminClient> netadmin;
+    uint32_t arpWaitMs = 1000; // how long one probe waits for an answer
 };
 
 // What the application learns of the PC's network after the analysis.
@@ -78,6 +77,10 @@ class CNetworkKeeper {
     int32_t SuggestFreeAddress(const NetworkInformation& information, const char* deviceAddress,
                                uint32_t* found, char* out, uint32_t outSize);
 
+    // The ICMP echo probe (NetUtility_EchoProbe's modes and results) towards `target` (network byte
+    // order), through the keeper's privileged client.
+    int32_t EchoProbe(uint32_t timeoutMs, uint32_t target, uint32_t mode);
+
     // Results of the analysis.
     uint32_t NetworkType() const { return networkType_; }
     bool Connected() const { return networkType_ != kNetworkUnconnected; }
@@ -115,9 +118,10 @@ class CNetworkKeeper {
     void DeleteAddedAliases();
     void InstallArpEntries();
     void InstallHostRoute();
+    std::vector<uint32_t> OwnAddresses() const;
     void UpdatePcHasLinkLocal();
 
-    NetworkKeeperOptions options_;
+    NetworkKeeperOptions options_; // options_.netadmin is never null after construction
     std::string imagePath_;
     uint32_t linkLocalInstalled_ = 0;
     NetenvAdapter* table_ = nullptr;
@@ -126,6 +130,9 @@ class CNetworkKeeper {
     uint32_t aliasContexts_[kMaxAliases] = {};
     uint32_t aliasAddresses_[kMaxAliases] = {};
     std::vector<bool> spareEntryUsed_; // by adapter: its list's spare entry holds the link-local network
+    std::vector<uint32_t> arpEntryOn_; // interfaces that got the static ARP entry, to delete exactly those
+    bool hostRouteAdded_ = false;
+    PlatformRouteRow hostRoute_ = {}; // the host route as it was added
     uint32_t chosenAdapter_ = 0;
     uint32_t chosenAddress_ = 0;
     NetworkFindings findings_;

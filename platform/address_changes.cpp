@@ -8,6 +8,8 @@
 
 #include "base/os_result.h"
 #include "platform/netlink_change.h"
+#include "platform/netlink_ipv4.h"
+#include "platform/netlink_table.h"
 #include "platform/network_adapters.h"
 #include "platform/network_changes.h"
 
@@ -80,6 +82,30 @@ int32_t Platform_AddIPv4Address(uint32_t interfaceIndex, uint32_t address, uint3
 
 int32_t Platform_DeleteIPv4Address(uint32_t context, uint32_t address, uint32_t mask) {
     return ChangeAddress(context, address, mask, false);
+}
+
+int32_t Platform_IsOwnAlias(uint32_t context, uint32_t address, uint32_t mask, uint32_t* outOwn) {
+    if (outOwn == nullptr)
+        return OS_E_BAD_ARGUMENT;
+    *outOwn = 0;
+    char name[IF_NAMESIZE] = {};
+    if (if_indextoname(context, name) == nullptr)
+        return PLATFORM_E_NOT_FOUND;
+    platform::NetlinkTable table;
+    if (const int32_t result = table.Read(platform::NetlinkTableKind::kAddresses))
+        return result;
+    const std::string ownLabel = AliasLabel(name);
+    bool held = false;
+    table.ForEach<rtnl_addr>([&](rtnl_addr* entry) {
+        platform::IPv4AddressFacts facts{};
+        if (held || !platform::ReadIPv4Address(entry, &facts) || facts.interfaceIndex != context ||
+            facts.address != address || facts.mask != mask)
+            return;
+        held = true;
+        const char* label = rtnl_addr_get_label(entry);
+        *outOwn = label != nullptr && ownLabel == label ? 1 : 0;
+    });
+    return held ? OS_OK : PLATFORM_E_NOT_FOUND;
 }
 
 int32_t Platform_CountInterfaceAddresses(uint32_t capacity, uint32_t* outCount) {

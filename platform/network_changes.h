@@ -23,6 +23,10 @@ extern "C" {
 int32_t Platform_AddIPv4Address(uint32_t interfaceIndex, uint32_t address, uint32_t mask, uint32_t* outContext);
 /* Deletes exactly that address (address, mask and context as the add or the adapter table gave them). */
 int32_t Platform_DeleteIPv4Address(uint32_t context, uint32_t address, uint32_t mask);
+/* Whether the interface `context` holds `address` with `mask` under the label Platform_AddIPv4Address gives
+ * the program's aliases, as the kernel's address table says (no privilege needed). 0 with *outOwn 1 or 0;
+ * PLATFORM_E_NOT_FOUND when the interface holds no such address; PLATFORM_E_NETLINK. */
+int32_t Platform_IsOwnAlias(uint32_t context, uint32_t address, uint32_t mask, uint32_t* outOwn);
 
 /* A permanent neighbour entry: `address` (network byte order) is at `hardwareAddress` on the interface; an
  * entry the kernel already had for it is replaced. */

@@ -3,22 +3,33 @@
 // counted on their way to the platform.
 #include <net/if.h>
 
-#include "platform/arp_probe.h"
+#include <algorithm>
+
 #include "tests/keeper/keeper_lab_fixture.h"
 
 namespace keeper_test {
 namespace {
 
-uint32_t probesSent = 0;
-uint32_t probesAnswered = 0;
+// The in-process privileged client, counting the ARP probes that pass through it.
+class CountingNetadmin : public NetadminClient {
+  public:
+    NetadminReply Call(const NetadminRequest& request) override {
+        const NetadminReply reply = inner_->Call(request);
+        if (request.type == kNetadminProbeArp) {
+            ++probesSent;
+            probesAnswered += reply.value;
+            targets.push_back(DottedText(request.address));
+            EXPECT_EQ(request.interfaceIndex, if_nametoindex("arp0"));
+        }
+        return reply;
+    }
+    uint32_t probesSent = 0;
+    uint32_t probesAnswered = 0;
+    std::vector<std::string> targets;
 
-int32_t CountingProbe(uint32_t interfaceIndex, uint32_t source, uint32_t target, uint32_t waitMs, uint32_t* answered) {
-    ++probesSent;
-    const int32_t result = Platform_ProbeArp(interfaceIndex, source, target, waitMs, answered);
-    probesAnswered += *answered;
-    EXPECT_EQ(interfaceIndex, if_nametoindex("arp0"));
-    return result;
-}
+  private:
+    std::shared_ptr<NetadminClient> inner_ = NetadminClient_InProcess();
+};
 
 struct SubnetCase {
     const char* name;
@@ -28,8 +39,9 @@ struct SubnetCase {
 };
 
 const SubnetCase kSubnets[] = {
-    {"SlashTwentyFourFailsAfter32RandomAnd254Ordered", "/24", "255.255.255.0", 32 + 254},
-    {"SlashTwentyFiveTriesOnlyThe126Ordered", "/25", "255.255.255.128", 126},
+    // The pc's own 10.70.0.10 is never probed.
+    {"SlashTwentyFourFailsAfter32RandomAnd253Ordered", "/24", "255.255.255.0", 32 + 253},
+    {"SlashTwentyFiveTriesOnlyThe125Ordered", "/25", "255.255.255.128", 125},
 };
 
 class FreeAddressByArp : public KeeperLab, public testing::WithParamInterface<SubnetCase> {};
@@ -46,12 +58,12 @@ TEST_P(FreeAddressByArp, EveryCandidateAnswers) {
            "ip route del local 10.70.0.0/24 dev lo");
     ASSERT_FALSE(HasFatalFailure());
 
+    auto counting = std::make_shared<CountingNetadmin>();
     NetworkKeeperOptions options;
-    options.arpProbe = CountingProbe;
+    options.netadmin = counting;
     options.arpWaitMs = 300; // every candidate answers within a few milliseconds; silence would cost this
     auto keeper = NewKeeper(options);
     ASSERT_TRUE(keeper);
-    probesSent = probesAnswered = 0;
     NetworkInformation information{};
     information.address = DottedAddress("10.70.0.10");
     information.mask = DottedAddress(c.mask);
@@ -59,31 +71,50 @@ TEST_P(FreeAddressByArp, EveryCandidateAnswers) {
     char address[16] = "";
     EXPECT_EQ(keeper->SuggestFreeAddress(information, "10.70.0.99", &found, address, sizeof address), -1);
     EXPECT_EQ(found, 0u);
-    EXPECT_EQ(probesSent, c.probes);
-    EXPECT_EQ(probesAnswered, c.probes);
+    EXPECT_EQ(counting->probesSent, c.probes);
+    EXPECT_EQ(counting->probesAnswered, c.probes);
+    EXPECT_EQ(std::count(counting->targets.begin(), counting->targets.end(), "10.70.0.10"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, FreeAddressByArp, testing::ValuesIn(kSubnets),
                          [](const testing::TestParamInfo<SubnetCase>& info) { return info.param.name; });
 
-TEST_F(KeeperLab, FreeAddressSuggestsTheFirstSilentCandidate) {
-    // The same link without the answering peer: the first candidate of the /25 stays silent.
+// The same link without the answering peer: the first candidate of the /25 that is not the pc's own stays
+// silent. Nobody answers for the pc's own address either, yet it is never suggested.
+struct SilentCase {
+    const char* name;
+    const char* pcAddress;
+    const char* suggested;
+};
+
+const SilentCase kSilentCases[] = {
+    {"TheFirstCandidate", "10.70.0.10", "10.70.0.1"},
+    {"NotThePcsOwnAddress", "10.70.0.1", "10.70.0.2"},
+};
+
+class FreeAddressOnASilentLink : public KeeperLab, public testing::WithParamInterface<SilentCase> {};
+
+TEST_P(FreeAddressOnASilentLink, SuggestsTheFirstSilentCandidate) {
+    const SilentCase& c = GetParam();
     Change("", "ip link add arp0 type veth peer name arp1 netns " + lab_.nsDev2, "ip link del arp0");
-    Change("", "ip addr add 10.70.0.10/25 dev arp0 && ip link set arp0 up", "");
+    Change("", std::string("ip addr add ") + c.pcAddress + "/25 dev arp0 && ip link set arp0 up", "");
     Change(lab_.nsDev2, "ip link set arp1 up", "");
     NetworkKeeperOptions options;
     options.arpWaitMs = 300;
     auto keeper = NewKeeper(options);
     ASSERT_TRUE(keeper);
     NetworkInformation information{};
-    information.address = DottedAddress("10.70.0.10");
+    information.address = DottedAddress(c.pcAddress);
     information.mask = DottedAddress("255.255.255.128");
     uint32_t found = 0;
     char address[16] = "";
     EXPECT_EQ(keeper->SuggestFreeAddress(information, nullptr, &found, address, sizeof address), 0);
     EXPECT_EQ(found, 1u);
-    EXPECT_STREQ(address, "10.70.0.1");
+    EXPECT_STREQ(address, c.suggested);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lab, FreeAddressOnASilentLink, testing::ValuesIn(kSilentCases),
+                         [](const testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace keeper_test

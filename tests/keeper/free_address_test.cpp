@@ -34,36 +34,38 @@ struct Outcome {
     std::string address;
 };
 
-Outcome Suggest(const char* pc, const char* mask, bool isPublic, const char* device, ScriptedLink* link) {
+Outcome Suggest(const char* pc, const char* mask, bool isPublic, const char* device, ScriptedLink* link,
+                std::vector<uint32_t> otherOwn = {}) {
     std::mt19937 random(7);
     Outcome outcome{0, 9, ""};
     char text[16] = "unchanged";
-    outcome.result = SuggestFreeAddress({DottedAddress(pc), DottedAddress(mask), isPublic, device},
+    outcome.result = SuggestFreeAddress({DottedAddress(pc), DottedAddress(mask), isPublic, device, otherOwn},
                                         link->Probe(), &random, &outcome.found, text, sizeof text);
     outcome.address = text;
     return outcome;
 }
 
-TEST(FreeAddress, SlashTwentyFourWhereEveryAddressAnswersFailsAfter32RandomAnd254Ordered) {
+TEST(FreeAddress, SlashTwentyFourWhereEveryAddressAnswersFailsAfter32RandomAnd253Ordered) {
     ScriptedLink link;
     const Outcome outcome = Suggest("10.70.0.10", "255.255.255.0", false, "10.70.0.99", &link);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.found, 0u);
-    ASSERT_EQ(link.probed.size(), 32u + 254u);
+    ASSERT_EQ(link.probed.size(), 32u + 253u); // the PC's own 10.70.0.10 is no candidate
     for (size_t i = 0; i < 32; ++i) {
         const uint32_t last = ntohl(DottedAddress(link.probed[i].c_str())) & 0xFF;
         EXPECT_TRUE(last >= 1 && last <= 254) << link.probed[i];
+        EXPECT_NE(link.probed[i], "10.70.0.10");
     }
     EXPECT_EQ(link.probed[32], "10.70.0.1");
     EXPECT_EQ(link.probed.back(), "10.70.0.254");
 }
 
-TEST(FreeAddress, SlashTwentyFiveTriesOnlyThe126OrderedCandidates) {
+TEST(FreeAddress, SlashTwentyFiveTriesOnlyThe126OrderedCandidatesButThePcsOwn) {
     ScriptedLink link;
     const Outcome outcome = Suggest("10.70.0.200", "255.255.255.128", false, nullptr, &link);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.found, 0u);
-    ASSERT_EQ(link.probed.size(), 126u);
+    ASSERT_EQ(link.probed.size(), 125u);
     EXPECT_EQ(link.probed.front(), "10.70.0.129");
     EXPECT_EQ(link.probed.back(), "10.70.0.254");
 }
@@ -79,8 +81,8 @@ struct WalkCase {
 
 const WalkCase kWalkCases[] = {
     {"10.70.1.9", "255.255.254.0", "10.70.1.0", 32 + 255},   // .0.1 - .0.254, then .1.0
-    {"10.70.254.3", "255.255.254.0", "10.71.0.0", 32 + 255}, // after .254.254 the second octet moves on
-    {"10.70.0.3", "255.255.255.128", "10.70.0.3", 3},        // the PC's own address is a candidate like any
+    {"10.70.254.3", "255.255.254.0", "10.71.0.0", 32 + 254}, // after .254.254 the second octet moves on
+                                                             // (the PC's own .254.3 is skipped)
 };
 
 class FreeAddressWalk : public testing::TestWithParam<WalkCase> {};
@@ -99,6 +101,22 @@ TEST_P(FreeAddressWalk, SuggestsTheFirstSilentCandidate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, FreeAddressWalk, testing::ValuesIn(kWalkCases));
+
+// Nobody answers a probe for the PC's own addresses, yet they are not free: none is probed or suggested.
+TEST(FreeAddress, ThePcsOwnAddressesAreNeverSuggested) {
+    ScriptedLink link;
+    link.free = {"10.70.0.1", "10.70.0.2", "10.70.0.3"};
+    Outcome outcome = Suggest("10.70.0.1", "255.255.255.128", false, nullptr, &link, {DottedAddress("10.70.0.2")});
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.address, "10.70.0.3");
+    EXPECT_EQ(link.probed, std::vector<std::string>{"10.70.0.3"});
+
+    // A public PC does not hand a device its own address to keep either.
+    link.probed.clear();
+    outcome = Suggest("198.51.100.10", "255.255.255.0", true, "198.51.100.10", &link);
+    EXPECT_NE(outcome.address, "198.51.100.10");
+    EXPECT_FALSE(link.probed.empty());
+}
 
 TEST(FreeAddress, PublicPcKeepsADeviceAlreadyInItsSubnetWithoutProbing) {
     ScriptedLink link;

@@ -66,12 +66,14 @@ class LinkLocalAccess : public KeeperLab {
         return aliases;
     }
 
+    // Nothing the keeper added stays in the kernel's tables: no alias, no permanent neighbour entry on any
+    // interface (the loopback included), no host route.
     void ExpectRemoved() {
         for (const char* adapter : kAdapters) {
             EXPECT_TRUE(Aliases(adapter).empty()) << adapter;
             EXPECT_EQ(Record(adapter), "") << adapter;
-            EXPECT_FALSE(HasArpEntry(adapter)) << adapter;
         }
+        EXPECT_EQ(lab::CommandOutput("ip -4 neigh show nud permanent"), "");
         EXPECT_EQ(HostRoute(), "");
     }
 };
@@ -138,6 +140,47 @@ TEST_F(LinkLocalAccess, AKeeperThatDiesLeavesARecordAndTheNextStartRemovesTheSta
     EXPECT_EQ(fresh, (std::vector<std::string>{DottedText(keeper->AliasAddress(0)), DottedText(keeper->AliasAddress(1))}));
     keeper.reset();
     ExpectRemoved();
+}
+
+// With exactly as many addresses as the count query makes room for (20), the count can no longer be read
+// once an alias is added; that is no sign that the alias failed, and installing goes on at once.
+TEST_F(LinkLocalAccess, AnAliasThatTakesTheAddressCountPastItsRoomStillCounts) {
+    Change("", "ip link add fill0 type veth peer name fill1", "ip link del fill0");
+    const int present = std::stoi(lab::CommandOutput("ip -o -4 addr show | wc -l"));
+    ASSERT_LT(present, 20);
+    for (int i = present; i < 20; ++i)
+        Change("", "ip addr add 10.99.0." + std::to_string(i) + "/32 dev fill0", "");
+    auto keeper = NewKeeper();
+    ASSERT_TRUE(keeper);
+    ASSERT_EQ(keeper->InstallLinkLocalAccess(), 0);
+    ExpectInstalled();
+    keeper.reset();
+    ExpectRemoved();
+}
+
+// Records of a dead run name the pc's own address, an unlabelled 169.254 address, one of our labelled
+// aliases and garbage: only the labelled alias is taken away, and the records of addresses found are dropped.
+TEST_F(LinkLocalAccess, AStaleRecordRemovesOnlyAnAliasUnderTheProgramsLabel) {
+    Change("", "ip addr add 169.254.77.1/16 dev lan1", "ip addr del 169.254.77.1/16 dev lan1");
+    Change("", "ip link add fill0 type veth peer name fill1", "ip link del fill0");
+    Change("", "ip addr add 169.254.5.6/16 dev fill0 label fill0:ll && ip addr add 10.98.0.1/24 dev fill1", "");
+    const std::pair<const char*, std::string> records[] = {
+        {"lan0", lab_.pcLan1Ip}, {"lan1", "169.254.77.1"}, {"fill0", "169.254.5.6"}, {"fill1", "<garbage>"}};
+    for (const auto& record : records)
+        ASSERT_EQ(Platform_StateWrite("Camera/Pellaret", std::to_string(if_nametoindex(record.first)).c_str(),
+                                      record.second.c_str()),
+                  0);
+    auto keeper = NewKeeper();
+    ASSERT_TRUE(keeper);
+    ASSERT_EQ(keeper->InstallLinkLocalAccess(), 0);
+    const std::string addresses = lab::CommandOutput("ip -o -4 addr show");
+    EXPECT_TRUE(Contains(addresses, lab_.pcLan1Ip + "/")) << addresses;
+    EXPECT_TRUE(Contains(addresses, "169.254.77.1/16")) << addresses;
+    EXPECT_FALSE(Contains(addresses, "169.254.5.6/16")) << addresses;
+    EXPECT_TRUE(Contains(addresses, "10.98.0.1/24")) << addresses;
+    keeper.reset();
+    for (const char* interface : {"lan0", "lan1", "fill0"})
+        EXPECT_EQ(Record(interface), "") << interface;
 }
 
 // One discovery search (opcode 1, a little-endian identifier) sent to address:10000, and whether a reply
