@@ -33,7 +33,8 @@ typedef struct DRMCreateParams {
 } DRMCreateParams;
 
 /* -1: out of memory, no adapter list, more than 20 local addresses, or a socket set-up failure (nothing is
- * left open); -5: the command queue cannot be made. */
+ * left open); -6: the local port is below the system's unprivileged ports and the process may not bind it
+ * (nothing is left open; another port may serve); -5: the command queue cannot be made. */
 int32_t DRMControl_Create(DRMControl** outHandle, const DRMCreateParams* params);
 int32_t DRMControl_SetCallback(DRMControl* handle, void* context, DRMControlCallback callback);
 int32_t DRMControl_Start(DRMControl* handle);

@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kCapNetBindService = 10; // bit of the capability in the kernel's capability sets
 
-// The lowest port an unprivileged process may bind (1024 unless the administrator changed it).
-unsigned long UnprivilegedPortStart() {
-    std::ifstream file("/proc/sys/net/ipv4/ip_unprivileged_port_start");
-    unsigned long start = 1024;
-    file >> start;
-    return start;
-}
-
 bool MayBindPrivilegedPorts() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -53,11 +45,11 @@ void DRMDiagnosis_CreateFailure(uint16_t localPort, char* out, size_t size) {
     else if (addresses > DRM_MAX_SOCKETS)
         std::snprintf(out, size, "the PC has %ld local IPv4 addresses; discovery serves at most %d",
                       addresses, DRM_MAX_SOCKETS);
-    else if (localPort < UnprivilegedPortStart() && !MayBindPrivilegedPorts())
+    else if (localPort < DRMSockets_UnprivilegedPortStart() && !MayBindPrivilegedPorts())
         std::snprintf(out, size,
-                      "local port %u is below %lu and this process lacks CAP_NET_BIND_SERVICE (grant it with "
+                      "local port %u is below %u and this process lacks CAP_NET_BIND_SERVICE (grant it with "
                       "setcap cap_net_bind_service+ep, or try again for another random port)",
-                      localPort, UnprivilegedPortStart());
+                      localPort, DRMSockets_UnprivilegedPortStart());
     else
         std::snprintf(out, size, "a discovery socket could not be opened or bound to local port %u",
                       localPort);

@@ -12,6 +12,8 @@ const char* DRMResult_Text(int32_t code) {
         return "search request could not be sent";
     case DRM_E_QUEUE_CREATE:
         return "command queue could not be made";
+    case DRM_E_PORT_DENIED:
+        return "local port needs a privilege this process lacks";
     default:
         return "unknown discovery code";
     }

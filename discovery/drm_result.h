@@ -9,6 +9,7 @@
 #define DRM_E_QUEUE_FULL (-2)   /* ten commands are already waiting */
 #define DRM_E_SEND (-4)         /* a search request could not be sent */
 #define DRM_E_QUEUE_CREATE (-5) /* the command queue could not be made */
+#define DRM_E_PORT_DENIED (-6)  /* the local port is a privileged one and the process may not bind it */
 
 #ifdef __cplusplus
 extern "C" {

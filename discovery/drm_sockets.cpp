@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "base/os_result.h"
 #include "discovery/drm_result.h"
@@ -45,10 +46,14 @@ int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* ou
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = address;
     local.sin_port = htons(localPort);
-    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-        bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
         OSSocket_Close(&fd);
         return DRM_FAIL;
+    }
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        const int32_t result = errno == EACCES ? DRM_E_PORT_DENIED : DRM_FAIL;
+        OSSocket_Close(&fd);
+        return result;
     }
     SizeReceiveBuffer(fd);
     *outSocket = fd;
@@ -81,9 +86,10 @@ int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter*
             uint32_t address = adapters[a].addresses[i].address;
             if (address == 0)
                 continue;
-            if (OpenBoundSocket(address, localPort, &table->sockets[nextSlot]) != DRM_OK) {
+            const int32_t result = OpenBoundSocket(address, localPort, &table->sockets[nextSlot]);
+            if (result != DRM_OK) {
                 DRMSockets_Close(table);
-                return DRM_FAIL;
+                return result;
             }
             ++nextSlot;
         }
@@ -103,6 +109,14 @@ int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort) {
     int32_t result = DRMSockets_OpenForAdapters(table, adapters, adapterCount, localPort);
     Platform_FreeAdapters(&adapters, adapterCount);
     return result;
+}
+
+uint32_t DRMSockets_UnprivilegedPortStart(void) {
+    constexpr uint32_t kDefaultStart = 1024;
+    std::ifstream file("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    uint32_t start = kDefaultStart;
+    file >> start;
+    return start;
 }
 
 void DRMSockets_Close(DRMSocketTable* table) {

@@ -23,12 +23,17 @@ typedef struct DRMSocketTable {
 
 /* Opens a socket for every address of every adapter but PPP and loopback ones, bound to that address and
  * localPort. DRM_FAIL without the adapter list, with more than 20 addresses, or when any socket cannot be
- * set up; nothing is left open then. Close with DRMSockets_Close. */
+ * set up; DRM_E_PORT_DENIED when the system refuses the port for lack of privilege. Nothing is left open
+ * on failure. Close with DRMSockets_Close. */
 int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort);
 /* The same over an adapter list the caller already holds. */
 int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter* adapters,
                                    uint32_t adapterCount, uint16_t localPort);
 void DRMSockets_Close(DRMSocketTable* table);
+
+/* The lowest port a process without CAP_NET_BIND_SERVICE may bind in this network namespace (1024 unless the
+ * administrator changed it). */
+uint32_t DRMSockets_UnprivilegedPortStart(void);
 
 /* Sends one datagram. DRM_OK when sent, OS_SOCKET_WOULD_BLOCK when the socket's send buffer is full,
  * DRM_E_SEND on any other error. */

@@ -1,13 +1,18 @@
 #include "discovery/search_controller.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <random>
+
+#include "discovery/drm_result.h"
+#include "discovery/drm_sockets.h"
 
 namespace {
 
 constexpr uint16_t kLowestPort = 1000;
 constexpr uint16_t kPortRange = 9000; // 1000 to 9999
+constexpr uint32_t kHighestPort = kLowestPort + kPortRange - 1;
 constexpr char kNoAddress[] = "0.0.0.0";
 
 } // namespace
@@ -22,6 +27,15 @@ int32_t CSearchController::CreateSearch(ISearchTarget* target) {
     params.localPort = localPort_;
     params.reserved = 1;
     int32_t result = DRMControl_Create(&module_, &params);
+    const uint32_t firstUnprivileged = std::max<uint32_t>(kLowestPort, DRMSockets_UnprivilegedPortStart());
+    if (result == DRM_E_PORT_DENIED && firstUnprivileged <= kHighestPort) {
+        // The front ends run without privileges, and the low end of the range is privileged. Devices answer
+        // to whatever port the request came from, so any port serves: take one that anybody may bind.
+        localPort_ =
+            static_cast<uint16_t>(firstUnprivileged + random() % (kHighestPort - firstUnprivileged + 1));
+        params.localPort = localPort_;
+        result = DRMControl_Create(&module_, &params);
+    }
     if (result != 0)
         return result;
     result = DRMControl_SetCallback(module_, this, FoundCallback);

@@ -37,8 +37,9 @@ class CSearchController {
     CSearchController& operator=(const CSearchController&) = delete;
 
     // Creates a discovery module on a random local port of 1000 to 9999 whose replies go to `target` (which
-    // must outlive the search). A module that still exists is stopped and released first. The first non-zero
-    // code of DRMControl_Create and DRMControl_SetCallback, else 0.
+    // must outlive the search); when the port drawn needs a privilege the process lacks, on another one drawn
+    // from the ports of that range that need none. A module that still exists is stopped and released first.
+    // The first non-zero code of DRMControl_Create and DRMControl_SetCallback, else 0.
     int32_t CreateSearch(ISearchTarget* target);
     // Starts the module and queues one search; with macText (12 upper-case hexadecimal digits) the search
     // asks only that device to answer.
