@@ -40,11 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    FILE* file = std::fopen(cacheFile.c_str(), "wb");
-    if (!file)
-        abort();
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    WriteScratchFile(cacheFile, data + 1, size - 1);
 
     CapabilityRecord read{};
     if (CapabilityCache_Read(ScratchFolder().c_str(), kModels[data[0] % (sizeof kModels / sizeof kModels[0])],

@@ -25,11 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    FILE* file = std::fopen(configFile.c_str(), "wb");
-    if (!file)
-        abort();
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    WriteScratchFile(configFile, data + 1, size - 1);
 
     const uint32_t capacity = data[0] % 9;
     uint32_t servers[8 + 1];

@@ -6,6 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +27,13 @@ inline const std::string& ScratchFolder() {
     });
     (void)removedAtExit;
     return folder;
+}
+
+// Replaces the file at `path` with the fuzz input; aborts when it cannot.
+inline void WriteScratchFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+        abort();
 }
 
 #endif

@@ -37,11 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const char* name = kNames[data[0] % (sizeof kNames / sizeof kNames[0])];
     const uint32_t valueSize = data[0] / 8 + 1;
-    FILE* file = std::fopen(storeFile.c_str(), "wb");
-    if (!file)
-        abort();
-    std::fwrite(data + 1, 1, size - 1, file);
-    std::fclose(file);
+    WriteScratchFile(storeFile, data + 1, size - 1);
 
     char value[64];
     std::memset(value, 'x', sizeof value);
