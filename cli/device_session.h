@@ -22,7 +22,9 @@ struct DeviceOptions {
 extern const char* const kConnectionUsage;
 
 // Takes the connection option at argv[*index] (and its value, advancing *index). 1 when it was one,
-// 0 when argv[*index] is no connection option, -1 with *error for a bad or missing value.
+// 0 when argv[*index] is no connection option, -1 with *error for a bad or missing value. --password-file FILE
+// and --password - read the password at once, from the first line of FILE or of standard input; *error then
+// names the file and what went wrong, never the password.
 int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* options, std::string* error);
 
 // Completes the options once all are parsed: --host is required, and a password not given is asked for on
