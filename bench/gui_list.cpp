@@ -1,7 +1,9 @@
 // The main dialog's device list at scale: the program's own application object and main dialog on an X
 // server of the benchmark's own, in an empty network namespace, fed N discovered devices as the discovery
-// thread feeds them (one queued event per reply, in no particular order). Prints, one figure per line, the
-// seconds from the last reply to the list showing its last row, and the peak resident memory (VmHWM).
+// thread feeds them: one queued event per reply, in no particular order, and each device answering each of
+// the three requests of one search (the repeats update the device's row). Prints, one figure per line, the
+// seconds from the last reply to the list showing every row as it ends up, and the peak resident memory
+// (VmHWM).
 //   bench_gui_list DEVICES     (run by bench/gui_list.sh; needs root for the namespace)
 #include <wx/init.h>
 #include <wx/listctrl.h>
@@ -31,6 +33,8 @@
 
 namespace {
 
+// A search sends three requests, and each device answers every one it hears.
+constexpr int kRepliesPerDevice = 3;
 // Far above the goals (1 s for 1000 devices, 3 s for 5000): a list slower than this is reported as failed.
 constexpr int kListBudgetMs = 120000;
 
@@ -81,12 +85,16 @@ double SecondsToListAll(CKX2App& app, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         order[i] = i + 1;
     std::shuffle(order.begin(), order.end(), std::mt19937(20261213)); // replies arrive in no order
-    for (uint32_t n : order)
-        app.PostDeviceFound(std::make_unique<DeviceRecord>(MakeDevice(n)));
+    for (int reply = 0; reply < kRepliesPerDevice; ++reply) {
+        for (uint32_t n : order)
+            app.PostDeviceFound(std::make_unique<DeviceRecord>(MakeDevice(n)));
+    }
     const auto lastReply = std::chrono::steady_clock::now();
 
-    const bool listed =
-        PumpEventsUntil([&] { return list->GetItemCount() == static_cast<int>(count); }, kListBudgetMs);
+    // Every row is there and no reply or row event waits any more.
+    const bool listed = PumpEventsUntil(
+        [&] { return list->GetItemCount() == static_cast<int>(count) && !wxTheApp->HasPendingEvents(); },
+        kListBudgetMs);
     list->EnsureVisible(count - 1);
     list->Update(); // the last row is painted, not only inserted
     const double seconds =

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main dialog's device list at scale: the dialog, on an X server of its own in an empty network namespace,
-# is fed 1000 and then 5000 discovered devices as in-process events (one run each, so each peak memory is
-# its own). Prints per size the seconds from the last reply to the last row shown and the peak resident
-# memory (VmHWM). Goals: 1000 devices within 1 s, 5000 within 3 s, under 150 MB.
+# is fed 1000 and then 5000 discovered devices as in-process events, each device answering the three requests
+# of one search (one run per size, so each peak memory is its own). Prints per size the seconds from the last
+# reply to the last row shown and the peak resident memory (VmHWM). Goals: 1000 devices within 1 s, 5000 within 3 s, under 150 MB.
 #   bench/gui_list.sh [BUILD_DIR]     (default build/, built by scripts/setup.sh when missing; needs root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
