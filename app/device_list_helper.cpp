@@ -47,11 +47,20 @@ uint32_t AddressValue(const wxString& text) {
     return ntohl(address.s_addr);
 }
 
-// The rows carry their rank as item data; `ascending` is the sort data.
-int wxCALLBACK CompareRanks(wxIntPtr first, wxIntPtr second, wxIntPtr ascending) {
+// What one sort hands to its comparison: each table entry's rank in the new order, and the direction.
+struct SortRanks {
+    std::vector<long> rankOfEntry;
+    bool ascending;
+};
+
+// The rows carry their table entry as item data; the sort data is a SortRanks.
+int wxCALLBACK CompareRanks(wxIntPtr firstEntry, wxIntPtr secondEntry, wxIntPtr sortData) {
+    const SortRanks& ranks = *reinterpret_cast<const SortRanks*>(sortData);
+    const long first = ranks.rankOfEntry[static_cast<size_t>(firstEntry)];
+    const long second = ranks.rankOfEntry[static_cast<size_t>(secondEntry)];
     if (first == second)
         return 0;
-    const bool firstBefore = ascending ? first < second : first > second;
+    const bool firstBefore = ranks.ascending ? first < second : first > second;
     return firstBefore ? -1 : 1;
 }
 
@@ -80,23 +89,26 @@ void CDeviceListHelper::AddRow(size_t index) {
     DeviceRecord_DisplayModel(&record, model);
 
     const long row = list_->InsertItem(list_->GetItemCount(), MacText(record));
-    list_->SetItemData(row, row);
+    list_->SetItemData(row, static_cast<long>(index));
     list_->SetItem(row, kColumnIpAddress, DeviceText(record.ipText));
     list_->SetItem(row, kColumnModel, DeviceText(model));
+    if (rowOfEntry_.size() <= index)
+        rowOfEntry_.resize(index + 1, kNoRow);
+    rowOfEntry_[index] = row; // appended: no other row moves
 }
 
 void CDeviceListHelper::UpdateRow(size_t index) {
     DeviceRecord record;
     if (!table_.GetEntry(index, &record))
         return;
-    // The MAC is the row's label, the text FindItem compares.
-    const long row = list_->FindItem(-1, MacText(record));
-    if (row != wxNOT_FOUND)
-        list_->SetItem(row, kColumnIpAddress, DeviceText(record.ipText));
+    // The table keeps one entry per MAC, so the entry's row is the row of its MAC.
+    if (index < rowOfEntry_.size() && rowOfEntry_[index] != kNoRow)
+        list_->SetItem(rowOfEntry_[index], kColumnIpAddress, DeviceText(record.ipText));
 }
 
 void CDeviceListHelper::Reset() {
     list_->ClearAll();
+    rowOfEntry_.clear();
     AddColumnsIfMissing();
 }
 
@@ -166,9 +178,12 @@ void CDeviceListHelper::Sort(int column) {
         }
         std::swap(order[i], order[smallest]);
     }
+    SortRanks ranks{std::vector<long>(rowOfEntry_.size(), 0), sortAscending_[column]};
     for (long rank = 0; rank < count; ++rank)
-        list_->SetItemData(order[rank], rank);
+        ranks.rankOfEntry[list_->GetItemData(order[rank])] = rank;
 
-    list_->SortItems(CompareRanks, sortAscending_[column] ? 1 : 0);
+    list_->SortItems(CompareRanks, reinterpret_cast<wxIntPtr>(&ranks));
     sortAscending_[column] = !sortAscending_[column];
+    for (long row = 0; row < count; ++row)
+        rowOfEntry_[list_->GetItemData(row)] = row;
 }

@@ -1,7 +1,7 @@
 // CDeviceListHelper keeps the main dialog's device list in step with the application's device table: one
-// row per table entry with its MAC, IP address and model. Rows are matched to table entries by their texts
-// (the MAC for updates, the IP address for the selection), never by position, because the user may sort
-// the list at any time.
+// row per table entry with its MAC, IP address and model. Each row carries its table entry as item data,
+// and the helper keeps each entry's row (updated when the user sorts), so an update finds its row at once
+// however long the list. The selection is matched to table entries by the IP address texts.
 #ifndef SETROVA_APP_DEVICE_LIST_HELPER_H
 #define SETROVA_APP_DEVICE_LIST_HELPER_H
 
@@ -61,6 +61,9 @@ class CDeviceListHelper {
     const CDeviceTable& table_;
     // The direction the next sort of each column takes: true ascending.
     bool sortAscending_[kDeviceListColumnCount] = {};
+    // By table entry: the row that shows it, or kNoRow.
+    static constexpr long kNoRow = -1;
+    std::vector<long> rowOfEntry_;
 };
 
 #endif
