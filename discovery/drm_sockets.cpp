@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "base/os_result.h"
@@ -36,12 +37,18 @@ void SizeReceiveBuffer(int fd) {
 }
 
 // Bound to one local address, a socket's broadcasts to 255.255.255.255 leave through the interface that owns
-// that address, so every adapter's LAN gets its own request and its devices answer to that socket.
+// that address, so every adapter's LAN gets its own request and its devices answer to that socket. Every
+// socket allows the address to be reused: the per-address sockets and the broadcast socket share the port.
+// The broadcast socket (address 0) also reports each datagram's arrival interface.
 int32_t OpenBoundSocket(uint32_t address, uint16_t localPort, OSSocketHandle* outSocket) {
     OSSocketHandle fd = OS_INVALID_SOCKET;
-    if (OSSocket_Create(&fd, 1, 1, 0, 0, 0) != 0)
+    if (OSSocket_Create(&fd, 1, 1, 1, 0, 0) != 0)
         return DRM_FAIL;
     int on = 1;
+    if (address == htonl(INADDR_ANY) && setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0) {
+        OSSocket_Close(&fd);
+        return DRM_FAIL;
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = address;
@@ -66,6 +73,8 @@ int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter*
                                    uint32_t adapterCount, uint16_t localPort) {
     for (OSSocketHandle& fd : table->sockets)
         fd = OS_INVALID_SOCKET;
+    table->broadcastSocket = OS_INVALID_SOCKET;
+    std::memset(table->interfaceIndexes, 0, sizeof table->interfaceIndexes);
     table->slotsInUse = 0;
     uint32_t addressCount = 0;
     for (uint32_t a = 0; a < adapterCount; ++a) {
@@ -91,10 +100,16 @@ int32_t DRMSockets_OpenForAdapters(DRMSocketTable* table, const PlatformAdapter*
                 DRMSockets_Close(table);
                 return result;
             }
+            table->interfaceIndexes[nextSlot] = adapters[a].interfaceIndex;
             ++nextSlot;
         }
     }
-    return DRM_OK;
+    if (nextSlot == 0)
+        return DRM_OK; // nothing is searched, so no reply can come
+    const int32_t result = OpenBoundSocket(htonl(INADDR_ANY), localPort, &table->broadcastSocket);
+    if (result != DRM_OK)
+        DRMSockets_Close(table);
+    return result;
 }
 
 int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort) {
@@ -103,6 +118,7 @@ int32_t DRMSockets_Open(DRMSocketTable* table, uint16_t localPort) {
     if (Platform_GetAdapters(&adapters, &adapterCount) != 0) {
         for (OSSocketHandle& fd : table->sockets)
             fd = OS_INVALID_SOCKET;
+        table->broadcastSocket = OS_INVALID_SOCKET;
         table->slotsInUse = 0;
         return DRM_FAIL;
     }
@@ -122,6 +138,41 @@ uint32_t DRMSockets_UnprivilegedPortStart(void) {
 void DRMSockets_Close(DRMSocketTable* table) {
     for (OSSocketHandle& fd : table->sockets)
         OSSocket_Close(&fd);
+    OSSocket_Close(&table->broadcastSocket);
+}
+
+int32_t DRMSockets_ReceiveBroadcast(OSSocketHandle broadcastSocket, void* buffer, uint32_t* inOutLength,
+                                    sockaddr_in* outSource, uint32_t* outInterfaceIndex) {
+    iovec data{buffer, *inOutLength};
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))];
+    msghdr message{};
+    message.msg_name = outSource;
+    message.msg_namelen = sizeof *outSource;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = recvmsg(broadcastSocket, &message, 0);
+    if (received < 0)
+        return (errno == EAGAIN || errno == EWOULDBLOCK) ? OS_SOCKET_WOULD_BLOCK : DRM_FAIL;
+    *inOutLength = static_cast<uint32_t>(received);
+    *outInterfaceIndex = 0;
+    for (cmsghdr* item = CMSG_FIRSTHDR(&message); item; item = CMSG_NXTHDR(&message, item)) {
+        if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(item), sizeof info);
+            *outInterfaceIndex = static_cast<uint32_t>(info.ipi_ifindex);
+        }
+    }
+    return DRM_OK;
+}
+
+int32_t DRMSockets_SlotOfInterface(const DRMSocketTable* table, uint32_t interfaceIndex) {
+    for (uint32_t slot = 0; slot < table->slotsInUse; ++slot) {
+        if (table->sockets[slot] != OS_INVALID_SOCKET && table->interfaceIndexes[slot] == interfaceIndex)
+            return static_cast<int32_t>(slot);
+    }
+    return -1;
 }
 
 int32_t DRMSockets_SendTo(OSSocketHandle socketHandle, const sockaddr_in* destination, const void* data,

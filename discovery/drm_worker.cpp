@@ -87,20 +87,22 @@ int32_t RunSearchPass(DRMControl* module, const char* macText) {
     return DRM_OK;
 }
 
-// Delivers one datagram if it is a valid reply from a device the filter lets through, then acknowledges it
-// to its sender. Anything else is dropped without a word to the sender.
-void HandleReply(DRMControl* module, OSSocketHandle fd, const uint8_t* data, uint32_t length,
-                 const sockaddr_storage& source) {
+// Delivers one datagram if it is a valid reply from a device the filter lets through, then sends the
+// acknowledgement from `ackSocket` (when there is one) to `ackDestination`. Anything else is dropped without
+// a word to the sender.
+void HandleReply(DRMControl* module, const uint8_t* data, uint32_t length, OSSocketHandle ackSocket,
+                 const sockaddr_in& ackDestination) {
     DeviceRecord record;
     if (DRMWire_ParseReply(data, length, &record) != DRM_OK)
         return;
     if (HasMacFilter(module) && std::memcmp(record.mac, module->macFilter, sizeof record.mac) != 0)
         return;
     Report(module, DRM_EVENT_DEVICE_FOUND, &record);
+    if (ackSocket == OS_INVALID_SOCKET)
+        return;
     uint8_t ack[DRM_ACK_SIZE];
     DRMWire_BuildAcknowledgement(module->lastRequestId, ack);
-    // The sockets are IPv4, so every source is a sockaddr_in.
-    DRMSockets_SendTo(fd, reinterpret_cast<const sockaddr_in*>(&source), ack, sizeof ack);
+    DRMSockets_SendTo(ackSocket, &ackDestination, ack, sizeof ack);
 }
 
 // Takes every waiting reply of one socket (up to the per-cycle bound). A receive error ends this socket's
@@ -115,12 +117,35 @@ void DrainSocket(DRMControl* module, OSSocketHandle fd) {
             continue;
         if (result != 0)
             return;
-        HandleReply(module, fd, buffer, length, source);
+        // The sockets are IPv4, so every source is a sockaddr_in.
+        HandleReply(module, buffer, length, fd, *reinterpret_cast<const sockaddr_in*>(&source));
+    }
+}
+
+// Takes the replies that devices sent by broadcast (up to the per-cycle bound). Such a device cannot reach
+// the PC by unicast, so the PC's unicast acknowledgement might never reach it either: it is acknowledged
+// by broadcast too, at its source port, from the socket of the adapter the reply came in on, so that it
+// goes out on that device's LAN only. A reply from an interface without a socket is delivered unanswered.
+void DrainBroadcastSocket(DRMControl* module) {
+    const DRMSocketTable& sockets = module->sockets;
+    for (int taken = 0; taken < kMaxRepliesPerSocketPerCycle; ++taken) {
+        uint8_t buffer[DRM_REPLY_MAX];
+        uint32_t length = sizeof buffer;
+        sockaddr_in source{};
+        uint32_t interfaceIndex = 0;
+        if (DRMSockets_ReceiveBroadcast(sockets.broadcastSocket, buffer, &length, &source, &interfaceIndex) !=
+            DRM_OK)
+            return;
+        const int32_t slot = DRMSockets_SlotOfInterface(&sockets, interfaceIndex);
+        sockaddr_in ackDestination = BroadcastDestination();
+        ackDestination.sin_port = source.sin_port;
+        HandleReply(module, buffer, length, slot < 0 ? OS_INVALID_SOCKET : sockets.sockets[slot],
+                    ackDestination);
     }
 }
 
 void PollReplies(DRMControl* module) {
-    pollfd fds[DRM_MAX_SOCKETS];
+    pollfd fds[DRM_MAX_SOCKETS + 1];
     nfds_t count = 0;
     for (uint32_t slot = 0; slot < module->sockets.slotsInUse; ++slot) {
         if (module->sockets.sockets[slot] != OS_INVALID_SOCKET)
@@ -128,11 +153,17 @@ void PollReplies(DRMControl* module) {
     }
     if (count == 0)
         return;
+    const OSSocketHandle broadcastSocket = module->sockets.broadcastSocket;
+    fds[count++] = pollfd{broadcastSocket, POLLIN, 0};
     const timespec wait{0, kReadinessWaitNs};
     if (ppoll(fds, count, &wait, nullptr) <= 0)
         return;
     for (nfds_t i = 0; i < count; ++i) {
-        if (fds[i].revents & POLLIN)
+        if (!(fds[i].revents & POLLIN))
+            continue;
+        if (fds[i].fd == broadcastSocket)
+            DrainBroadcastSocket(module);
+        else
             DrainSocket(module, fds[i].fd);
     }
 }

@@ -1,6 +1,8 @@
 // One UDP socket on port 10000 takes the searches; every device answers from a socket of its own on its own
 // port, so an acknowledgement (sent back to a reply's source) names exactly one device. A device with a
 // reply delay answers from a queue of due replies that the same loop serves, so it never holds up the others.
+// A device told to reply by broadcast sends to 255.255.255.255 at the search's source port; its socket takes
+// the acknowledgement whether that comes by unicast or by broadcast.
 #include "lab/devsim/discovery_sim.h"
 
 #include <arpa/inet.h>
@@ -84,6 +86,11 @@ int OpenUdpSocket(uint16_t port) {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
+    const int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        close(fd);
+        return -1;
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
@@ -210,7 +217,10 @@ private:
 
     void SendReply(size_t device, uint32_t requestId, const sockaddr_in& peer) {
         SetReplyIdentifier(&replies_[device], requestId);
-        Send(deviceSockets_[device], replies_[device], peer);
+        sockaddr_in destination = peer;
+        if (options_.devices[device].broadcastReply)
+            destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        Send(deviceSockets_[device], replies_[device], destination);
     }
 
     // How long the loop may sleep before the next late reply is due; -1 (for ever) when none waits.

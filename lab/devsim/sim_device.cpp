@@ -112,6 +112,9 @@ bool ApplyKey(const std::string& key, const std::string& value, SimDevice* devic
         unsigned long long delayMs = 0;
         ok = ParseNumber(value, kMaxReplyDelayMs, &delayMs);
         device->replyDelayMs = static_cast<uint32_t>(delayMs);
+    } else if (key == "reply") {
+        ok = value == "unicast" || value == "broadcast";
+        device->broadcastReply = value == "broadcast";
     } else if (key == "malformed") {
         ok = false;
         for (const auto& entry : kMalformedNames) {

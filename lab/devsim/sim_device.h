@@ -40,6 +40,9 @@ struct SimDevice {
     std::optional<uint32_t> tlv5;                  // TLV 5
     MalformedKind malformed = MalformedKind::kNone;
     uint32_t replyDelayMs = 0; // a device that answers late: each reply leaves this long after its search
+    // A device that cannot reach the PC by unicast (at its factory address on a subnet the PC has no route
+    // to) answers by broadcast to the search's source port instead.
+    bool broadcastReply = false;
 };
 
 // Parses a whole device file. False with "line N: reason" on the first bad line.

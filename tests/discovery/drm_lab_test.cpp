@@ -114,6 +114,25 @@ TEST(DiscoveryModule, FindsTheDevicesOfBothAdaptersAndAcknowledgesWithTheLastIde
     }
 }
 
+// A device at its factory address, with no route to the PC's subnet, answers by broadcast: the module takes
+// that reply on the adapter it came in on, lists the device and acknowledges it by broadcast on that LAN,
+// beside a device that answers by unicast. Each of the three replies of each device counts once.
+TEST(DiscoveryModule, ADeviceThatAnswersByBroadcastIsFoundAndAcknowledged) {
+    auto lan1 = StartSimulator(lab::Current().nsDev1,
+                               {"mac=00AA00000301 ip=192.168.0.99 name=SETR-FACTORY reply=broadcast",
+                                "mac=00AA00000302 ip=10.61.3.2 name=SETR-UNICAST"});
+    ASSERT_TRUE(lan1);
+    Reports reports;
+    RunningModule module(&reports, 5011);
+    ASSERT_EQ(DRMControl_Search(module.handle), 0);
+
+    const std::set<std::string> both = {"00AA00000301", "00AA00000302"};
+    ASSERT_TRUE(WaitUntil([&] { return reports.FoundMacs() == both; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return lan1->Acks().size() >= 6; }, 5s));
+    EXPECT_EQ(AckedMacs(*lan1), both);
+    EXPECT_EQ(reports.Found().size(), 6u) << "a reply was delivered more than once";
+}
+
 TEST(DiscoveryModule, MacFilterStopsCallbacksAndAcknowledgementsForOtherDevices) {
     // Every simulated device answers even a search that names another one: the module must filter.
     auto lan1 =
