@@ -59,6 +59,24 @@ TEST_F(MainDialogTest, UpdateChangesOnlyTheIpOfTheSameRowInPlace) {
     EXPECT_THAT(Column(kColumnModel), ElementsAre("KX-300", "KX-200", "KX-100"));
 }
 
+TEST_F(MainDialogTest, UpdatesReachTheirOwnRowsAfterSortsAndForRowsAddedAfterASort) {
+    Feed({MakeDevice(1, "10.0.0.1", "KX-A"), MakeDevice(2, "10.0.0.2", "KX-B"),
+          MakeDevice(3, "10.0.0.3", "KX-C")},
+         3);
+    ClickColumn(kColumnModel);                    // descending: C, B, A
+    ClickColumn(kColumnModel);                    // ascending again: A, B, C
+    ClickColumn(kColumnIpAddress);                // descending: 3, 2, 1
+    Feed({MakeDevice(4, "10.0.0.4", "KX-D")}, 4); // appended below the sorted rows
+
+    App().PostDeviceFound(std::make_unique<DeviceRecord>(MakeDevice(3, "10.0.3.3", "KX-C")));
+    App().PostDeviceFound(std::make_unique<DeviceRecord>(MakeDevice(4, "10.0.4.4", "KX-D")));
+    ASSERT_TRUE(PumpEventsUntil([&] { return Cell(3, kColumnIpAddress) == "10.0.4.4"; }, 5000));
+
+    EXPECT_THAT(Column(kColumnMac), ElementsAre("00-1A-2B-3C-00-03", "00-1A-2B-3C-00-02", "00-1A-2B-3C-00-01",
+                                                "00-1A-2B-3C-00-04"));
+    EXPECT_THAT(Column(kColumnIpAddress), ElementsAre("10.0.3.3", "10.0.0.2", "10.0.0.1", "10.0.4.4"));
+}
+
 TEST_F(MainDialogTest, IpColumnSortsByAddressDescendingFirstThenAscending) {
     Feed({MakeDevice(1, "10.0.0.2"), MakeDevice(2, "10.0.0.10"), MakeDevice(3, "9.255.255.255"),
           MakeDevice(4, "10.0.1.1")},
