@@ -26,7 +26,9 @@ struct ChildPlan {
     bool closeWhenShown = false;          // then close the main dialog at once (else when the parent asks)
     bool failControllerInitial = false;   // the device-control library's initialisation fails
     bool failSearchStart = false;         // the first search cannot be started
-    bool withoutNetAdmin = false;         // CAP_NET_ADMIN leaves the effective set before the program starts
+    // CAP_NET_ADMIN leaves the effective set before the program starts, and no setrova-netadmin stands in
+    // (as when the helper has lost its file capabilities): the program's changes are its own, and refused.
+    bool withoutNetAdmin = false;
     ChildNetwork network = ChildNetwork::kLab;
     // The analysis's router check waits until the start-up shows its busy notice; the child then writes
     // what it saw to the "analysis" file.

@@ -16,6 +16,7 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/termination_signals.h"
+#include "netadmin/netadmin_client.h"
 #include "tests/gui/startup/app_child.h"
 #include "tests/gui/startup/child_network.h"
 #include "tests/gui/startup/main_dialog_watch.h"
@@ -90,6 +91,8 @@ void RunApplicationInChild(const ChildDirectories& directories, const ChildFiles
     options.instanceLockDirectory = directories.lockDir;
     if (plan.failControllerInitial)
         options.controllerInitial = RefusingControllerInitial;
+    if (plan.withoutNetAdmin)
+        options.keeperOptions.netadmin = NetadminClient_InProcess();
     if (plan.failSearchStart)
         options.startSearch = RefusingSearchStart;
     if (plan.holdAnalysisUntilBusyNotice)
