@@ -64,11 +64,13 @@ class CNetworkKeeper {
     // is checked when the adapter has no such address or no check was given. 0, or the check's result.
     int32_t CheckIGD();
 
-    // Removes aliases a dead run left behind, adds an alias per adapter (unless the PC already has a
-    // link-local address), a static ARP entry 169.254.0.0 -> ff:ff:ff:ff:ff:ff per adapter and the host
-    // route 192.168.0.99/32 via 169.254.0.0. 0, -1 when no alias could be added, or the system's code.
+    // Removes aliases a dead run left behind (only labelled ones in 169.254.0.0/16), adds an alias per
+    // adapter (unless the PC already has a link-local address), a static ARP entry 169.254.0.0 ->
+    // ff:ff:ff:ff:ff:ff per adapter but the loopback and the host route 192.168.0.99/32 via 169.254.0.0.
+    // 0, -1 when no alias could be added, or the system's code.
     int32_t InstallLinkLocalAccess();
-    // Takes away the ARP entries, the host route and every alias added (with its record). 0.
+    // Takes away exactly the ARP entries, the host route and the aliases installing added (with the
+    // aliases' records). 0.
     int32_t RemoveLinkLocalAccess();
 
     // A free address in the PC's subnet for a device now at `deviceAddress` (dotted text, may be null),

@@ -6,8 +6,6 @@
 
 #include <stdint.h>
 
-#define NETADMIN_RESULT_RANGE_VALUE 0x800A0000u /* OS_RESULT_RANGE of every code below */
-
 #define NETADMIN_E_NOT_LINK_LOCAL                                                                            \
     ((int32_t)0x800A0001)                              /* the alias is not in 169.254.0.0/16 with mask /16,  \
                                                           or is the network or broadcast address */
