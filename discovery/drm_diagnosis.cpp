@@ -47,8 +47,8 @@ void DRMDiagnosis_CreateFailure(uint16_t localPort, char* out, size_t size) {
                       addresses, DRM_MAX_SOCKETS);
     else if (localPort < DRMSockets_UnprivilegedPortStart() && !MayBindPrivilegedPorts())
         std::snprintf(out, size,
-                      "local port %u is below %u and this process lacks CAP_NET_BIND_SERVICE (grant it with "
-                      "setcap cap_net_bind_service+ep, or try again for another random port)",
+                      "local port %u is below %u, the first port this process may bind, and the search's "
+                      "port range has no port at or above it",
                       localPort, DRMSockets_UnprivilegedPortStart());
     else
         std::snprintf(out, size, "a discovery socket could not be opened or bound to local port %u",
