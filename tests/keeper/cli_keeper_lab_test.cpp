@@ -1,7 +1,6 @@
 // setrova-cli netenv in the lab: the network type with its meaning, the chosen adapter and address, the IGD
 // verdict (with and without the lab's real gateway), and --install-linklocal, which holds link-local access
 // until a signal arrives and then removes it.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,19 +19,9 @@ namespace {
 
 // Starts setrova-cli netenv with `arguments`, its output going to `outputPath`; its pid.
 pid_t StartCli(const std::vector<std::string>& arguments, const std::string& outputPath) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(output, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(SETROVA_CLI_PATH), const_cast<char*>("netenv")};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
+    std::vector<std::string> argv = {SETROVA_CLI_PATH, "netenv"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return StartWithOutputTo(argv, outputPath);
 }
 
 std::string ReadFile(const std::string& path) {

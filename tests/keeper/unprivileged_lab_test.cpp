@@ -2,9 +2,7 @@
 // its changes through a copy of setrova-netadmin beside it that carries cap_net_admin,cap_net_raw+ep, as an
 // installation does. The free-address suggestion and the echo probe go through the same helper run as
 // nobody; the helper without its file capabilities can do none of it.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +12,12 @@
 
 #include "netenv/net_utility.h"
 #include "tests/keeper/keeper_lab_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/unprivileged_install.h"
 #include "tests/support/wait_until.h"
 
 namespace keeper_test {
 namespace {
-
-const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                            "--clear-groups"};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -31,51 +28,26 @@ std::string ReadFile(const std::string& path) {
 
 class Unprivileged : public KeeperLab {
   protected:
-    // A root-owned folder others may read, with copies of setrova-cli and the helper (the helper with its
-    // file capabilities), and a state folder that belongs to nobody.
+    // Copies of setrova-cli and the helper, and a state folder that belongs to nobody.
     void SetUp() override {
         KeeperLab::SetUp();
-        programs_.emplace("netadmin-caps");
-        ASSERT_EQ(chmod(programs_->path().c_str(), 0755), 0);
-        cli_ = programs_->path() + "/setrova-cli";
-        helper_ = programs_->path() + "/setrova-netadmin";
-        Change("",
-               "cp " + std::string(SETROVA_CLI_PATH) + " " + cli_ + " && cp " SETROVA_NETADMIN_PATH " " +
-                   helper_ + " && setcap cap_net_admin,cap_net_raw+ep " + helper_,
-               "");
-        nobodyState_ = programs_->path() + "/state";
-        Change("", "mkdir " + nobodyState_ + " && chown 65534:65534 " + nobodyState_, "");
+        programs_.emplace(std::vector<std::string>{SETROVA_CLI_PATH}, SETROVA_NETADMIN_PATH);
+        cli_ = programs_->Path("setrova-cli");
+        helper_ = programs_->Path("setrova-netadmin");
+        nobodyState_ = programs_->MakeNobodyFolder("state");
     }
 
-    std::optional<ScopedTempDir> programs_;
+    std::optional<UnprivilegedInstall> programs_;
     std::string cli_;
     std::string helper_;
     std::string nobodyState_;
 };
 
-// Starts `argv` with its output going to `outputPath`; its pid.
-pid_t Start(const std::vector<std::string>& argv, const std::string& outputPath) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(output, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
-        std::vector<char*> arguments;
-        for (const std::string& argument : argv)
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
-        execv(arguments[0], arguments.data());
-        _exit(127);
-    }
-    return child;
-}
-
 TEST_F(Unprivileged, TheCliAsAnOrdinaryUserInstallsAndRemovesLinkLocalAccessThroughTheHelper) {
     ScopedEnv stateHome("XDG_STATE_HOME", nobodyState_);
-    const std::string path = programs_->path() + "/cli.out";
-    std::vector<std::string> argv = kAsNobody;
-    argv.insert(argv.end(), {cli_, "netenv", "--install-linklocal"});
-    const pid_t cli = Start(argv, path);
+    const std::string path = programs_->Folder() + "/cli.out";
+    const pid_t cli =
+        StartWithOutputTo(UnprivilegedInstall::AsNobody({cli_, "netenv", "--install-linklocal"}), path);
     std::string output;
     const bool holding = WaitUntil(
         [&] {
@@ -105,10 +77,9 @@ TEST_F(Unprivileged, TheFreeAddressSuggestionAndTheEchoProbeGoThroughTheHelperRu
         bool capable;
     };
     for (const Run& run : {Run{helper_, true}, Run{SETROVA_NETADMIN_PATH, false}}) {
-        std::vector<std::string> argv = kAsNobody;
-        argv.push_back(run.helper);
         NetworkKeeperOptions options;
-        ASSERT_EQ(NetadminClient_StartHelper(argv, &options.netadmin), 0);
+        ASSERT_EQ(NetadminClient_StartHelper(UnprivilegedInstall::AsNobody({run.helper}), &options.netadmin),
+                  0);
         options.arpWaitMs = 300;
         auto keeper = NewKeeper(options);
         ASSERT_TRUE(keeper);

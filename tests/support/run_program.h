@@ -1,9 +1,12 @@
 // Running a program to completion from a test: an argument vector handed to exec as it is (no shell, so a
 // blank or a ';' in an argument stays part of it), standard input from a given text or else from /dev/null,
 // standard output and standard error collected apart, a time limit after which the program is killed. The
-// caller owns the returned texts; nothing of the child outlives the call.
+// caller owns the returned texts; nothing of the child outlives the call. A program that runs beside the test
+// is started with StartWithOutputTo.
 #ifndef SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
 #define SETROVA_TESTS_SUPPORT_RUN_PROGRAM_H
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <optional>
@@ -23,5 +26,9 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::vector<std::string>& argv,
                       std::chrono::milliseconds timeLimit = std::chrono::seconds(120),
                       const std::optional<std::string>& input = std::nullopt);
+
+// Starts `argv` (argv[0] a path) with standard output and standard error going to `outputPath`; its pid,
+// for the caller to reap.
+pid_t StartWithOutputTo(const std::vector<std::string>& argv, const std::string& outputPath);
 
 #endif

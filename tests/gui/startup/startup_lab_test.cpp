@@ -4,13 +4,19 @@
 // second copy ends at once and leaves the first alone; a lock that cannot be created, a library that cannot
 // start, a search that cannot be created or started, a system that lists no adapter and a missing network
 // capability end the program with their one message and nothing installed; link-local access lasts exactly
-// as long as the main dialog, also when a termination signal closes it.
+// as long as the main dialog, also when a termination signal closes it; and the installed program run by an
+// ordinary user makes the same changes through its helper and takes them away again.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -23,7 +29,11 @@
 #include "tests/gui/startup/link_local_readback.h"
 #include "tests/gui/support/private_x_server.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/unprivileged_install.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -225,6 +235,63 @@ TEST_F(ProgramInTheLab, ASecondCopyEndsAtOnceAndLeavesTheFirstListing) {
     EXPECT_EQ(first->WaitForExit(kEndsWithinMs), 0);
     EXPECT_EQ(Sorted(first->RowsWhenClosed()), kListedRows);
     EXPECT_EQ(first->Messages(), std::vector<std::string>{});
+}
+
+// The processes that run `program` (a path), by the link of their executable.
+std::vector<pid_t> ProcessesRunning(const std::string& program) {
+    std::vector<pid_t> found;
+    DIR* processes = opendir("/proc");
+    while (const dirent* entry = processes ? readdir(processes) : nullptr) {
+        char target[PATH_MAX];
+        const ssize_t length =
+            readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), target, sizeof target);
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == program)
+            found.push_back(std::atoi(entry->d_name));
+    }
+    if (processes)
+        closedir(processes);
+    return found;
+}
+
+// The program as installed and started by an ordinary user: no capability of its own, its changes made by
+// the copy of setrova-netadmin beside it, its windows on an X server it reaches as that user.
+TEST_F(ProgramInTheLab,
+       AsAnOrdinaryUserItInstallsLinkLocalAccessThroughItsHelperAndTakesItAwayOnTermination) {
+    const UnprivilegedInstall install({SETROVA_PROGRAM_PATH}, SETROVA_NETADMIN_PATH);
+    const std::string home = install.MakeNobodyFolder("home");
+    const ScopedEnv homeVariable("HOME", home);
+    const ScopedEnv stateHome("XDG_STATE_HOME", home);
+    const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", home);
+    const std::string output = install.Folder() + "/setrova.out";
+    const pid_t program = StartWithOutputTo(UnprivilegedInstall::AsNobody({install.Path("setrova")}), output);
+    ASSERT_GT(program, 0);
+    int status = -1;
+    const auto ended = [&] { return status != -1 || waitpid(program, &status, WNOHANG) == program; };
+
+    LinkLocalReadback state;
+    WaitUntil(
+        [&] {
+            state = LinkLocalReadback::Read();
+            const bool complete =
+                state.aliases.size() == 2 && state.arpEntries.size() == 2 && !state.hostRoute.empty();
+            return complete || ended();
+        },
+        std::chrono::milliseconds(kShownWithinMs), std::chrono::milliseconds(100));
+    ASSERT_FALSE(ended()) << "the program ended with status " << status << ":\n"
+                          << lab::CommandOutput("cat " + output);
+    ExpectLinkLocalAccessInstalled(state);
+    EXPECT_EQ(ProcessesRunning(install.Path("setrova-netadmin")).size(), 1u);
+
+    kill(program, SIGTERM);
+    EXPECT_TRUE(WaitUntil(ended, std::chrono::milliseconds(kEndsWithinMs), std::chrono::milliseconds(100)));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ":\n"
+                                                               << lab::CommandOutput("cat " + output);
+    EXPECT_TRUE(LinkLocalReadback::Read().Empty());
+    EXPECT_EQ(ProcessesRunning(install.Path("setrova-netadmin")), std::vector<pid_t>{});
+    if (!ended()) { // hanging on a message box, for one: it does not outlive the test
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+    }
 }
 
 // Start-up failures that end the program with one message and no main dialog.
