@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/termination_signals.h"
+#include "app/toolkit_leak_suppressions.h"
 #include "upnp/netenv_support_igd.h"
 
 int main(int argc, char** argv) {
@@ -25,4 +26,10 @@ int main(int argc, char** argv) {
     const int status = app->ExitStatus();
     wxEntryCleanup();
     return status;
+}
+
+// Under LeakSanitizer (the sanitizer build), the toolkit's own one-time allocations are not the program's
+// leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return SETROVA_TOOLKIT_LEAK_SUPPRESSIONS;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/toolkit_leak_suppressions.h"
 #include "tests/gui/support/gui_test_app.h"
 #include "tests/gui/support/private_x_server.h"
 
@@ -38,10 +39,7 @@ int main(int argc, char** argv) {
     return result;
 }
 
-// Under LeakSanitizer: the toolkit's and GTK's one-time allocations (type registrations, font caches, the
-// display connection) live until the process ends by design; the program's own leaks are still reported.
+// Under LeakSanitizer, the toolkit's own one-time allocations are not the tests' leaks.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
-           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\nleak:libatk\n"
-           "leak:libgdk_pixbuf\nleak:libwx_gtk3u_core\nleak:libwx_baseu\nleak:libdbus-1\n";
+    return SETROVA_TOOLKIT_LEAK_SUPPRESSIONS;
 }
