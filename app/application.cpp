@@ -22,8 +22,10 @@ constexpr uint32_t kManagerCount = 16;
 const char* const kInstanceName = "Setrova ";
 
 // While the GUI thread waits for the socket service, windows keep repainting; input waits until the call
-// is over, so no handler runs in the middle of it.
+// is over, so no handler runs in the middle of it. A worker waiting for the service touches no window.
 void RepaintWhileWaiting(void*) {
+    if (!wxIsMainThread())
+        return;
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         loop->YieldFor(wxEVT_CATEGORY_UI);
 }

@@ -80,8 +80,8 @@ int32_t ParamRequest_Run(AsyncService* service, void* owner, const DeviceHttpReq
     result = Start(service, owner, request, target, &completion);
     if (result == OS_OK) {
         // No time-out of our own: the request's receive time-out (or the service's release) ends it, and
-        // its callback comes exactly once.
-        OSEvent_Wait(completion.done, OS_INFINITE);
+        // its callback comes exactly once. A GUI thread waiting here keeps its windows repainted.
+        AsyncService_WaitPumping(service, completion.done);
         result = completion.result;
     }
     OSEvent_Release(&completion.done);

@@ -205,10 +205,7 @@ void AsyncService_RunQueuedCalls(AsyncService* service) {
     }
 }
 
-namespace {
-
-// Waits for a queued call, pumping the caller's interface while it waits when a pump is set.
-void WaitForCall(AsyncService* service, OSEvent* done) {
+void AsyncService_WaitPumping(AsyncService* service, OSEvent* done) {
     for (;;) {
         if (OSEvent_Wait(done, kWaitPumpIntervalMs) == OS_OK)
             return;
@@ -217,8 +214,6 @@ void WaitForCall(AsyncService* service, OSEvent* done) {
             pump(service->waitPumpContext);
     }
 }
-
-} // namespace
 
 int32_t AsyncService_Call(AsyncService* service, AsyncCallFunction fn, void* data, uint32_t value,
                           uint32_t flags) {
@@ -241,7 +236,7 @@ int32_t AsyncService_Call(AsyncService* service, AsyncCallFunction fn, void* dat
     OSCriticalSection_Leave(service->queueLock);
     if (!refused) {
         AsyncWakeUp_Post(service->wakeUp);
-        WaitForCall(service, record.done);
+        AsyncService_WaitPumping(service, record.done);
     }
     OSEvent_Release(&record.done);
     return refused ? OS_E_SHUTTING_DOWN : record.result;

@@ -25,6 +25,7 @@ extern "C" {
 typedef struct AsyncService AsyncService;
 typedef struct AsyncConnection AsyncConnection;
 typedef struct CredentialCache CredentialCache; /* devctl/porting/credential_cache.h */
+typedef struct OSEvent OSEvent;                 /* devctl/porting/os_sync.h */
 
 /* The record of one operation, owned by the caller and passed to its completion callback. Set timeoutMs
  * before starting the operation (0: no deadline). It must stay valid until the callback has run. */
@@ -54,6 +55,9 @@ int32_t AsyncService_Call(AsyncService* service, AsyncCallFunction fn, void* dat
  * AsyncService_Call, so that a user-interface thread can keep its windows alive. None by default. */
 typedef void (*AsyncWaitPump)(void* context);
 void AsyncService_SetWaitPump(AsyncService* service, AsyncWaitPump pump, void* context);
+/* Waits until `done` is set, calling the wait pump (when one is set) every few tens of milliseconds: the
+ * wait of every blocking request of the device-control library, so a window waiting on one stays alive. */
+void AsyncService_WaitPumping(AsyncService* service, OSEvent* done);
 /* Ends every pending operation and deadline of the owner's connections with `reason` (through
  * AsyncService_Call, so callable from any thread). */
 int32_t AsyncService_CancelOwner(AsyncService* service, int32_t reason, void* owner);
