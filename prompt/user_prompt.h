@@ -38,14 +38,24 @@ class IBusyNotice {
     virtual ~IBusyNotice() = default;
 };
 
+// Every call may come from any thread: the GUI shows its dialogs on the GUI thread and the calling worker
+// waits there for the answer.
 class IUserPrompter {
   public:
     virtual ~IUserPrompter() = default;
 
-    // Shows a message or asks a question and waits for the answer; called on the GUI thread only.
+    // Shows a message or asks a question and waits for the answer.
     virtual PromptAnswer Show(const PromptMessage& message) = 0;
     // Shows `text` as a busy notice until the returned object is destroyed.
     virtual std::unique_ptr<IBusyNotice> ShowBusy(const std::string& text) = 0;
+    // Asks for the administrator password of a device that refused the login: "Please enter the
+    // administrator password:", the user name shown and not editable, a masked entry of at most 64
+    // characters. kOk with *password set, or kCancel (*password untouched).
+    virtual PromptAnswer AskPassword(const std::string& caption, const std::string& userName,
+                                     std::string* password) = 0;
+    // Tells the user that the password was wrong three times and the connection is given up, with the hint
+    // that a factory reset clears a forgotten password; waits for OK.
+    virtual void ShowAuthenticationError() = 0;
 };
 
 // The usual shapes of a message.

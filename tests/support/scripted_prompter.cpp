@@ -45,6 +45,25 @@ std::unique_ptr<IBusyNotice> CScriptedPrompter::ShowBusy(const std::string& text
     return std::make_unique<CountedBusyNotice>(busyShown_);
 }
 
+PromptAnswer CScriptedPrompter::AskPassword(const std::string& caption, const std::string&,
+                                            std::string* password) {
+    messages_.push_back({caption, "Please enter the administrator password:", PromptButtons::kOk,
+                         PromptIcon::kNone});
+    if (passwords_.empty())
+        return PromptAnswer::kCancel;
+    std::optional<std::string> entry = std::move(passwords_.front());
+    passwords_.pop_front();
+    if (!entry)
+        return PromptAnswer::kCancel;
+    *password = *entry;
+    return PromptAnswer::kOk;
+}
+
+void CScriptedPrompter::ShowAuthenticationError() {
+    messages_.push_back(PromptError("Authentication error", "You have entered wrong password three times.\n"
+                                                            "Abort the connection to the device."));
+}
+
 std::vector<std::string> CScriptedPrompter::Lines() const {
     std::vector<std::string> lines;
     for (const PromptMessage& message : messages_)

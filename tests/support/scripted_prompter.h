@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,17 @@ class CScriptedPrompter : public IUserPrompter {
     // Called inside every ShowBusy, after the text is recorded (to act while a notice is up).
     std::function<void(const std::string&)> onBusy;
 
+    // Entries for the coming password prompts, used in order: a password is entered with OK, nullopt
+    // cancels. When none is left the prompt is cancelled.
+    void QueuePassword(std::optional<std::string> password) { passwords_.push_back(std::move(password)); }
+
     PromptAnswer Show(const PromptMessage& message) override;
     std::unique_ptr<IBusyNotice> ShowBusy(const std::string& text) override;
+    // Recorded as a message captioned `caption` with the prompt's text.
+    PromptAnswer AskPassword(const std::string& caption, const std::string& userName,
+                             std::string* password) override;
+    // Recorded as the message "Authentication error" with the dialog's first text.
+    void ShowAuthenticationError() override;
 
     const std::vector<PromptMessage>& Messages() const { return messages_; }
     // "caption|text" of each message, in order: short to compare in a test.
@@ -39,6 +49,7 @@ class CScriptedPrompter : public IUserPrompter {
 
   private:
     std::deque<PromptAnswer> answers_;
+    std::deque<std::optional<std::string>> passwords_;
     std::vector<PromptMessage> messages_;
     std::vector<std::string> busyTexts_;
     std::shared_ptr<int> busyShown_ = std::make_shared<int>(0);

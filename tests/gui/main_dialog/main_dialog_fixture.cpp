@@ -22,6 +22,11 @@ class CForwardingPrompter : public IUserPrompter {
   public:
     PromptAnswer Show(const PromptMessage& message) override { return target->Show(message); }
     std::unique_ptr<IBusyNotice> ShowBusy(const std::string& text) override { return target->ShowBusy(text); }
+    PromptAnswer AskPassword(const std::string& caption, const std::string& userName,
+                             std::string* password) override {
+        return target->AskPassword(caption, userName, password);
+    }
+    void ShowAuthenticationError() override { target->ShowAuthenticationError(); }
 
     IUserPrompter* target = nullptr;
 };
