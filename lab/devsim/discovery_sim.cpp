@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "lab/devsim/descriptor_limit.h"
 #include "lab/devsim/event_log.h"
@@ -35,8 +36,7 @@ constexpr uint8_t kFilterItem = 2;
 constexpr size_t kMacSize = 6;
 constexpr size_t kDatagramRoom = 2048;
 constexpr int kSendRetryWaitMs = 100;
-constexpr uint64_t kSearchKey = UINT64_MAX - 1; // epoll keys: device index, or one of these
-constexpr uint64_t kSignalKey = UINT64_MAX;
+constexpr uint64_t kSearchKey = UINT64_MAX; // epoll keys: a device index, or this one for the search socket
 
 uint32_t Little32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -102,87 +102,75 @@ int OpenUdpSocket(uint16_t port) {
     return fd;
 }
 
-class DiscoverySimulator {
-public:
-    explicit DiscoverySimulator(const DiscoverySimOptions& options) : options_(options) {}
-    ~DiscoverySimulator() {
-        for (int fd : deviceSockets_)
+} // namespace
+
+struct DiscoveryResponder::Impl {
+    Impl(std::vector<SimDevice> devices, bool answerAll, EventLog* log)
+        : devices(std::move(devices)), answerAll(answerAll), log(*log), silent(this->devices.size(), false) {}
+    ~Impl() {
+        for (int fd : deviceSockets)
             close(fd);
-        for (int fd : {searchSocket_, signalFd_, epoll_})
+        for (int fd : {searchSocket, epoll})
             if (fd >= 0)
                 close(fd);
     }
 
-    int Run() {
-        if (!log_.Open(options_.logPath))
-            return Fail("cannot open the log " + options_.logPath);
-        if (!EncodeReplies())
-            return 2;
-        if (!RaiseDescriptorLimit(options_.devices.size() + 64))
-            return Fail("cannot raise the descriptor limit for " + std::to_string(options_.devices.size()) +
-                        " devices");
-        signalFd_ = OpenStopSignalDescriptor();
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        searchSocket_ = OpenUdpSocket(kSearchPort);
-        if (signalFd_ < 0 || epoll_ < 0 || searchSocket_ < 0)
-            return Fail("cannot listen on UDP port " + std::to_string(kSearchPort));
-        if (!Watch(signalFd_, kSignalKey) || !Watch(searchSocket_, kSearchKey))
-            return Fail("epoll");
-        for (size_t i = 0; i < options_.devices.size(); ++i) {
-            int fd = OpenUdpSocket(0);
-            if (fd < 0)
-                return Fail("cannot open the reply socket of device " + std::to_string(i + 1));
-            deviceSockets_.push_back(fd);
-            if (!Watch(fd, i))
-                return Fail("epoll");
-        }
-        log_.Line("ready devices=%zu port=%u", options_.devices.size(), kSearchPort);
-        return Serve();
-    }
-
-private:
-    int Fail(const std::string& reason) {
-        std::fprintf(stderr, "setrova-devsim discovery: %s: %s\n", reason.c_str(), std::strerror(errno));
-        return 1;
-    }
-
-    bool EncodeReplies() {
-        for (const SimDevice& device : options_.devices) {
-            std::string error;
-            replies_.emplace_back();
-            if (!EncodeReply(device, 0, &replies_.back(), &error)) {
-                std::fprintf(stderr, "setrova-devsim discovery: device %s: %s\n", MacText(device.mac).c_str(),
-                             error.c_str());
+    bool Open(std::string* error) {
+        for (const SimDevice& device : devices) {
+            replies.emplace_back();
+            if (!EncodeReply(device, 0, &replies.back(), error)) {
+                *error = "device " + MacText(device.mac) + ": " + *error;
                 return false;
             }
         }
+        if (!RaiseDescriptorLimit(devices.size() + 64))
+            return Fail("cannot raise the descriptor limit for " + std::to_string(devices.size()) + " devices",
+                        error);
+        epoll = epoll_create1(EPOLL_CLOEXEC);
+        searchSocket = OpenUdpSocket(kSearchPort);
+        if (epoll < 0 || searchSocket < 0)
+            return Fail("cannot listen on UDP port " + std::to_string(kSearchPort), error);
+        if (!Watch(searchSocket, kSearchKey))
+            return Fail("epoll", error);
+        for (size_t i = 0; i < devices.size(); ++i) {
+            int fd = OpenUdpSocket(0);
+            if (fd < 0)
+                return Fail("cannot open the reply socket of device " + std::to_string(i + 1), error);
+            deviceSockets.push_back(fd);
+            if (!Watch(fd, i))
+                return Fail("epoll", error);
+        }
         return true;
+    }
+
+    static bool Fail(const std::string& reason, std::string* error) {
+        *error = reason + ": " + std::strerror(errno);
+        return false;
     }
 
     bool Watch(int fd, uint64_t key) {
         epoll_event event{};
         event.events = EPOLLIN;
         event.data.u64 = key;
-        return epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) == 0;
+        return epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &event) == 0;
     }
 
-    int Serve() {
+    bool Step() {
         epoll_event events[64];
-        for (;;) {
-            int count = epoll_wait(epoll_, events, 64, MsUntilNextDueReply());
-            if (count < 0 && errno != EINTR)
-                return Fail("epoll_wait");
-            SendDueReplies();
-            for (int i = 0; i < count; ++i) {
-                uint64_t key = events[i].data.u64;
-                if (key == kSignalKey)
-                    return 0;
-                if (key == kSearchKey)
-                    DrainSearches();
-                else
-                    DrainDeviceSocket(static_cast<size_t>(key));
-            }
+        int count = epoll_wait(epoll, events, 64, 0);
+        if (count < 0 && errno != EINTR) {
+            std::fprintf(stderr, "setrova-devsim discovery: epoll_wait: %s\n", std::strerror(errno));
+            return false;
         }
+        SendDueReplies();
+        for (int i = 0; i < count; ++i) {
+            uint64_t key = events[i].data.u64;
+            if (key == kSearchKey)
+                DrainSearches();
+            else
+                DrainDeviceSocket(static_cast<size_t>(key));
+        }
+        return true;
     }
 
     void DrainSearches() {
@@ -190,12 +178,12 @@ private:
         sockaddr_in peer{};
         socklen_t peerSize = sizeof peer;
         ssize_t size;
-        while ((size = recvfrom(searchSocket_, data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
+        while ((size = recvfrom(searchSocket, data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
                                 &peerSize)) >= 0) {
             SearchRequest request;
             if (ParseSearch(data, static_cast<size_t>(size), &request)) {
-                log_.Line("request id=%u filter=%s from=%s", request.id,
-                          request.filtered ? MacText(request.filter).c_str() : "", PeerText(peer).c_str());
+                log.Line("request id=%u filter=%s from=%s", request.id,
+                         request.filtered ? MacText(request.filter).c_str() : "", PeerText(peer).c_str());
                 Answer(request, peer);
             }
             peerSize = sizeof peer;
@@ -204,40 +192,41 @@ private:
 
     void Answer(const SearchRequest& request, const sockaddr_in& peer) {
         const Clock::time_point now = Clock::now();
-        for (size_t i = 0; i < options_.devices.size(); ++i) {
-            if (request.filtered && !options_.answerAll && options_.devices[i].mac != request.filter)
+        for (size_t i = 0; i < devices.size(); ++i) {
+            if (silent[i] || (request.filtered && !answerAll && devices[i].mac != request.filter))
                 continue;
-            const uint32_t delayMs = options_.devices[i].replyDelayMs;
+            const uint32_t delayMs = devices[i].replyDelayMs;
             if (delayMs > 0)
-                dueReplies_.emplace(now + std::chrono::milliseconds(delayMs), DueReply{i, request.id, peer});
+                dueReplies.emplace(now + std::chrono::milliseconds(delayMs), DueReply{i, request.id, peer});
             else
                 SendReply(i, request.id, peer);
         }
     }
 
     void SendReply(size_t device, uint32_t requestId, const sockaddr_in& peer) {
-        SetReplyIdentifier(&replies_[device], requestId);
+        SetReplyIdentifier(&replies[device], requestId);
         sockaddr_in destination = peer;
-        if (options_.devices[device].broadcastReply)
+        if (devices[device].broadcastReply)
             destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-        Send(deviceSockets_[device], replies_[device], destination);
+        Send(deviceSockets[device], replies[device], destination);
     }
 
     // How long the loop may sleep before the next late reply is due; -1 (for ever) when none waits.
-    int MsUntilNextDueReply() const {
-        if (dueReplies_.empty())
+    int64_t MsUntilNextDueReply() const {
+        if (dueReplies.empty())
             return -1;
         const auto wait =
-            std::chrono::ceil<std::chrono::milliseconds>(dueReplies_.begin()->first - Clock::now()).count();
-        return static_cast<int>(std::max<decltype(wait)>(wait, 0));
+            std::chrono::ceil<std::chrono::milliseconds>(dueReplies.begin()->first - Clock::now()).count();
+        return std::max<int64_t>(wait, 0);
     }
 
     void SendDueReplies() {
         const Clock::time_point now = Clock::now();
-        while (!dueReplies_.empty() && dueReplies_.begin()->first <= now) {
-            const DueReply& due = dueReplies_.begin()->second;
-            SendReply(due.device, due.requestId, due.peer);
-            dueReplies_.erase(dueReplies_.begin());
+        while (!dueReplies.empty() && dueReplies.begin()->first <= now) {
+            const DueReply& due = dueReplies.begin()->second;
+            if (!silent[due.device])
+                SendReply(due.device, due.requestId, due.peer);
+            dueReplies.erase(dueReplies.begin());
         }
     }
 
@@ -262,33 +251,65 @@ private:
         sockaddr_in peer{};
         socklen_t peerSize = sizeof peer;
         ssize_t size;
-        const std::string mac = MacText(options_.devices[device].mac);
-        while ((size = recvfrom(deviceSockets_[device], data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
+        const std::string mac = MacText(devices[device].mac);
+        while ((size = recvfrom(deviceSockets[device], data, sizeof data, 0, reinterpret_cast<sockaddr*>(&peer),
                                 &peerSize)) >= 0) {
             if (static_cast<size_t>(size) >= kHeaderSize && data[0] == kAckOpcode)
-                log_.Line("ack mac=%s id=%u bytes=%zd from=%s", mac.c_str(), Little32(data + 1), size,
-                          PeerText(peer).c_str());
+                log.Line("ack mac=%s id=%u bytes=%zd from=%s", mac.c_str(), Little32(data + 1), size,
+                         PeerText(peer).c_str());
             else
-                log_.Line("other mac=%s bytes=%zd from=%s", mac.c_str(), size, PeerText(peer).c_str());
+                log.Line("other mac=%s bytes=%zd from=%s", mac.c_str(), size, PeerText(peer).c_str());
             peerSize = sizeof peer;
         }
     }
 
-    const DiscoverySimOptions& options_;
-    EventLog log_;
-    std::vector<std::vector<uint8_t>> replies_; // encoded once per device; only the identifier changes
-    std::multimap<Clock::time_point, DueReply> dueReplies_; // in due order; equal times keep arrival order
-    std::vector<int> deviceSockets_;
-    int searchSocket_ = -1;
-    int signalFd_ = -1;
-    int epoll_ = -1;
+    std::vector<SimDevice> devices;
+    const bool answerAll;
+    EventLog& log;
+    std::vector<bool> silent;
+    std::vector<std::vector<uint8_t>> replies; // encoded once per address; only the identifier changes
+    std::multimap<Clock::time_point, DueReply> dueReplies; // in due order; equal times keep arrival order
+    std::vector<int> deviceSockets;
+    int searchSocket = -1;
+    int epoll = -1;
 };
 
-} // namespace
+DiscoveryResponder::DiscoveryResponder(std::vector<SimDevice> devices, bool answerAll, EventLog* log)
+    : impl_(new Impl(std::move(devices), answerAll, log)) {}
+DiscoveryResponder::~DiscoveryResponder() = default;
+
+bool DiscoveryResponder::Open(std::string* error) { return impl_->Open(error); }
+
+void DiscoveryResponder::SetSilent(size_t device, bool silent) { impl_->silent[device] = silent; }
+
+bool DiscoveryResponder::SetAddress(size_t device, const std::array<uint8_t, 4>& address, std::string* error) {
+    impl_->devices[device].ip = address;
+    return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);
+}
+
+int DiscoveryResponder::WaitDescriptor() const { return impl_->epoll; }
+int64_t DiscoveryResponder::MsUntilDue() const { return impl_->MsUntilNextDueReply(); }
+bool DiscoveryResponder::Step() { return impl_->Step(); }
 
 int RunDiscoverySimulator(const DiscoverySimOptions& options) {
-    DiscoverySimulator simulator(options);
-    return simulator.Run();
+    EventLog log;
+    if (!log.Open(options.logPath)) {
+        std::fprintf(stderr, "setrova-devsim discovery: cannot open the log %s\n", options.logPath.c_str());
+        return 1;
+    }
+    const int stop = OpenStopSignalDescriptor();
+    DiscoveryResponder responder(options.devices, options.answerAll, &log);
+    std::string error;
+    if (stop < 0)
+        error = std::string("cannot block the stop signals: ") + std::strerror(errno);
+    if (stop < 0 || !responder.Open(&error)) {
+        std::fprintf(stderr, "setrova-devsim discovery: %s\n", error.c_str());
+        return 1;
+    }
+    log.Line("ready devices=%zu port=%u", options.devices.size(), kSearchPort);
+    const int status = ServeUntilStopped(stop, {&responder});
+    close(stop);
+    return status;
 }
 
 } // namespace devsim

@@ -2,12 +2,45 @@
 #ifndef SETROVA_LAB_DEVSIM_DISCOVERY_SIM_H
 #define SETROVA_LAB_DEVSIM_DISCOVERY_SIM_H
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lab/devsim/event_log.h"
+#include "lab/devsim/serve_loop.h"
 #include "lab/devsim/sim_device.h"
 
 namespace devsim {
+
+// Takes the searches on UDP port 10000 and answers them for every device, each from a reply socket of its
+// own. Its work is done in Step, so it shares one loop with the other parts of a simulator.
+class DiscoveryResponder : public LoopPart {
+  public:
+    DiscoveryResponder(std::vector<SimDevice> devices, bool answerAll, EventLog* log);
+    ~DiscoveryResponder() override;
+    DiscoveryResponder(const DiscoveryResponder&) = delete;
+    DiscoveryResponder& operator=(const DiscoveryResponder&) = delete;
+
+    // Encodes the replies and opens the sockets. False with a reason.
+    bool Open(std::string* error);
+
+    // A silent device answers no search (it is rebooting); searches waiting for a late reply of it are
+    // dropped.
+    void SetSilent(size_t device, bool silent);
+    // The address the device reports in its replies from now on. False with a reason when the reply no
+    // longer encodes.
+    bool SetAddress(size_t device, const std::array<uint8_t, 4>& address, std::string* error);
+
+    int WaitDescriptor() const override;
+    int64_t MsUntilDue() const override;
+    bool Step() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 struct DiscoverySimOptions {
     std::vector<SimDevice> devices;

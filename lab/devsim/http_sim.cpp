@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "lab/devsim/descriptor_limit.h"
 #include "lab/devsim/event_log.h"
@@ -99,110 +101,111 @@ struct Connection {
     size_t sent = 0;
 };
 
-class HttpSimulator {
-  public:
-    explicit HttpSimulator(const HttpSimOptions& options) : options_(options) {}
-    ~HttpSimulator() {
-        for (auto& entry : connections_)
+} // namespace
+
+struct HttpServer::Impl {
+    Impl(std::vector<HttpDeviceConfig> configs, std::string stateDir, EventLog* log)
+        : configs(std::move(configs)), stateDir(std::move(stateDir)), log(*log) {}
+    ~Impl() {
+        for (auto& entry : connections)
             close(entry.first);
-        for (auto& entry : listeners_)
+        for (auto& entry : listeners)
             close(entry.first);
-        for (int fd : {signalFd_, epoll_})
-            if (fd >= 0)
-                close(fd);
+        if (epoll >= 0)
+            close(epoll);
     }
 
-    int Run() {
-        if (!log_.Open(options_.logPath))
-            return Fail("cannot open the log " + options_.logPath);
-        for (const HttpDeviceConfig& config : options_.devices) {
-            devices_.emplace_back();
-            std::string error;
-            if (!devices_.back().Load(config, &error)) {
-                std::fprintf(stderr, "setrova-devsim http: device %s: %s\n", DeviceName(config).c_str(),
-                             error.c_str());
-                return 1;
+    bool Open(std::string* error) {
+        for (const HttpDeviceConfig& config : configs) {
+            devices.emplace_back();
+            if (!devices.back().Load(config, error)) {
+                *error = "device " + DeviceName(config) + ": " + *error;
+                return false;
             }
-            if (!WriteState(devices_.back()))
-                return Fail("cannot write the parameter file of " + DeviceName(config));
+            if (!WriteState(devices.back()))
+                return Fail("cannot write the parameter file of " + DeviceName(config), error);
         }
-        if (!RaiseDescriptorLimit(options_.devices.size() + kConnectionRoom + 64))
-            return Fail("cannot raise the descriptor limit");
-        signalFd_ = OpenStopSignalDescriptor();
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        if (signalFd_ < 0 || epoll_ < 0 || !Watch(signalFd_, EPOLLIN, EPOLL_CTL_ADD))
-            return Fail("cannot set up the event loop");
-        for (size_t i = 0; i < devices_.size(); ++i) {
-            int fd = Listen(devices_[i].config());
-            if (fd < 0)
-                return Fail("cannot listen on " + DeviceName(devices_[i].config()) +
-                            " (is the address on an interface of this namespace?)");
-            listeners_[fd] = i;
-        }
-        log_.Line("ready devices=%zu", devices_.size());
-        return Serve();
+        if (!RaiseDescriptorLimit(configs.size() + kConnectionRoom + 64))
+            return Fail("cannot raise the descriptor limit", error);
+        epoll = epoll_create1(EPOLL_CLOEXEC);
+        if (epoll < 0)
+            return Fail("cannot set up the event loop", error);
+        return true;
     }
 
-  private:
-    int Fail(const std::string& reason) {
-        std::fprintf(stderr, "setrova-devsim http: %s: %s\n", reason.c_str(), std::strerror(errno));
-        return 1;
+    static bool Fail(const std::string& reason, std::string* error) {
+        *error = reason + ": " + std::strerror(errno);
+        return false;
     }
 
     bool Watch(int fd, uint32_t events, int operation) {
         epoll_event event{};
         event.events = events;
         event.data.fd = fd;
-        return epoll_ctl(epoll_, operation, fd, &event) == 0;
+        return epoll_ctl(epoll, operation, fd, &event) == 0;
     }
 
-    int Listen(const HttpDeviceConfig& config) {
+    bool Listen(size_t device, const std::string& address, std::string* error) {
         sockaddr_in local{};
         local.sin_family = AF_INET;
-        local.sin_port = htons(config.port);
-        inet_pton(AF_INET, config.address.c_str(), &local.sin_addr);
+        local.sin_port = htons(devices[device].config().port);
+        inet_pton(AF_INET, address.c_str(), &local.sin_addr);
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         int on = 1;
         if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
             bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
             listen(fd, kListenBacklog) != 0 || !Watch(fd, EPOLLIN, EPOLL_CTL_ADD)) {
+            Fail("cannot listen on " + address + ":" + std::to_string(devices[device].config().port) +
+                     " (is the address on an interface of this namespace?)",
+                 error);
             if (fd >= 0)
                 close(fd);
-            return -1;
+            return false;
         }
-        return fd;
+        listeners[fd] = device;
+        return true;
     }
 
-    int Serve() {
-        epoll_event events[64];
-        for (;;) {
-            int count = epoll_wait(epoll_, events, 64, WaitMs());
-            if (count < 0 && errno != EINTR)
-                return Fail("epoll_wait");
-            for (int i = 0; i < count; ++i) {
-                const int fd = events[i].data.fd;
-                if (fd == signalFd_)
-                    return 0;
-                auto listener = listeners_.find(fd);
-                if (listener != listeners_.end()) {
-                    AcceptAll(fd, listener->second);
-                    continue;
-                }
-                auto connection = connections_.find(fd);
-                if (connection != connections_.end())
-                    Step(&connection->second, events[i].events);
+    void StopListening(size_t device) {
+        for (auto entry = listeners.begin(); entry != listeners.end();) {
+            if (entry->second == device) {
+                close(entry->first); // also leaves the epoll set
+                entry = listeners.erase(entry);
+            } else {
+                ++entry;
             }
-            ExpireDeadlines();
         }
     }
 
-    int WaitMs() const {
+    bool Step() {
+        epoll_event events[64];
+        int count = epoll_wait(epoll, events, 64, 0);
+        if (count < 0 && errno != EINTR) {
+            std::fprintf(stderr, "setrova-devsim http: epoll_wait: %s\n", std::strerror(errno));
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            auto listener = listeners.find(fd);
+            if (listener != listeners.end()) {
+                AcceptAll(fd, listener->second);
+                continue;
+            }
+            auto connection = connections.find(fd);
+            if (connection != connections.end())
+                Step(&connection->second, events[i].events);
+        }
+        ExpireDeadlines();
+        return true;
+    }
+
+    int64_t MsUntilDue() const {
         int64_t earliest = kNoDeadline;
-        for (const auto& entry : connections_)
+        for (const auto& entry : connections)
             earliest = std::min(earliest, entry.second.deadline);
         if (earliest == kNoDeadline)
             return -1;
-        return static_cast<int>(std::max<int64_t>(0, earliest - NowMs()));
+        return std::max<int64_t>(0, earliest - NowMs());
     }
 
     void AcceptAll(int listener, size_t device) {
@@ -214,11 +217,11 @@ class HttpSimulator {
                 close(fd);
                 continue;
             }
-            Connection& connection = connections_[fd];
+            Connection& connection = connections[fd];
             connection.fd = fd;
             connection.device = device;
             connection.events = EPOLLIN;
-            if (devices_[device].config().closeAtOnce) {
+            if (devices[device].config().closeAtOnce) {
                 LogRequest(device, nullptr, "-", "-", "closed");
                 shutdown(fd, SHUT_WR);
                 SetPhase(&connection, Connection::Phase::kDraining, NowMs() + kDrainMs, EPOLLIN);
@@ -238,7 +241,7 @@ class HttpSimulator {
     void Close(Connection* connection) {
         int fd = connection->fd;
         close(fd); // also leaves the epoll set
-        connections_.erase(fd);
+        connections.erase(fd);
     }
 
     // Reads what is there. False when the client closed or the connection failed.
@@ -287,7 +290,7 @@ class HttpSimulator {
     }
 
     void RequestComplete(Connection* connection) {
-        const HttpDeviceConfig& config = devices_[connection->device].config();
+        const HttpDeviceConfig& config = devices[connection->device].config();
         if (config.silent) {
             LogRequest(connection->device, &connection->reader.request(), "-", "-", "silent");
             SetPhase(connection, Connection::Phase::kSilent, kNoDeadline, EPOLLIN);
@@ -299,16 +302,19 @@ class HttpSimulator {
     }
 
     std::string Answer(Connection* connection) {
-        HttpDevice& device = devices_[connection->device];
+        HttpDevice& device = devices[connection->device];
         const HttpRequest& request = connection->reader.request();
         DeviceAnswer answer = device.Answer(request);
         LogRequest(connection->device, &request, answer.authScheme, answer.nc, std::to_string(answer.status));
         const std::string name = DeviceName(device.config());
-        for (const std::string& event : answer.events)
-            log_.Line("event device=%s kind=%s", name.c_str(), event.c_str());
         if (answer.paramsChanged && !WriteState(device))
             std::fprintf(stderr, "setrova-devsim http: cannot write the parameter file of %s\n",
                          name.c_str());
+        for (const std::string& event : answer.events) {
+            log.Line("event device=%s kind=%s", name.c_str(), event.c_str());
+            if (observer)
+                observer(connection->device, event);
+        }
         return Response(answer, device.config().bareLf);
     }
 
@@ -317,7 +323,7 @@ class HttpSimulator {
         DeviceAnswer answer;
         answer.status = 400;
         answer.body = "400 Bad Request\r\n";
-        return Response(answer, devices_[connection->device].config().bareLf);
+        return Response(answer, devices[connection->device].config().bareLf);
     }
 
     void Reply(Connection* connection, std::string text) {
@@ -349,13 +355,13 @@ class HttpSimulator {
     void ExpireDeadlines() {
         const int64_t now = NowMs();
         std::vector<int> due;
-        for (const auto& entry : connections_) {
+        for (const auto& entry : connections) {
             if (entry.second.deadline <= now)
                 due.push_back(entry.first);
         }
         for (int fd : due) {
-            auto found = connections_.find(fd);
-            if (found == connections_.end())
+            auto found = connections.find(fd);
+            if (found == connections.end())
                 continue;
             Connection* connection = &found->second;
             if (connection->phase == Connection::Phase::kDelaying)
@@ -367,22 +373,22 @@ class HttpSimulator {
 
     void LogRequest(size_t device, const HttpRequest* request, const std::string& auth, const std::string& nc,
                     const std::string& status) {
-        const std::string name = DeviceName(devices_[device].config());
+        const std::string name = DeviceName(devices[device].config());
         std::string method = "-", path = "-", data;
         if (request) {
             method = LogText(request->method);
             path = LogText(request->path);
             data = LogText(request->method == "POST" ? request->body : request->query);
         }
-        log_.Line("request device=%s method=%s path=%s data=%s auth=%s nc=%s status=%s", name.c_str(),
+        log.Line("request device=%s method=%s path=%s data=%s auth=%s nc=%s status=%s", name.c_str(),
                   method.c_str(), path.c_str(), data.c_str(), auth.c_str(), nc.c_str(), status.c_str());
     }
 
     // Written to a temporary file and renamed, so a reader never sees half a list.
     bool WriteState(const HttpDevice& device) {
-        if (options_.stateDir.empty())
+        if (stateDir.empty())
             return true;
-        const std::string path = ParamsStatePath(options_.stateDir, device.config());
+        const std::string path = ParamsStatePath(stateDir, device.config());
         const std::string temporary = path + ".tmp";
         {
             std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -393,20 +399,57 @@ class HttpSimulator {
         return std::rename(temporary.c_str(), path.c_str()) == 0;
     }
 
-    const HttpSimOptions& options_;
-    EventLog log_;
-    std::vector<HttpDevice> devices_;
-    std::unordered_map<int, size_t> listeners_;       // listening socket -> device
-    std::unordered_map<int, Connection> connections_; // accepted socket -> its state
-    int signalFd_ = -1;
-    int epoll_ = -1;
+    std::vector<HttpDeviceConfig> configs;
+    const std::string stateDir;
+    EventLog& log;
+    std::function<void(size_t, const std::string&)> observer;
+    std::vector<HttpDevice> devices;
+    std::unordered_map<int, size_t> listeners;       // listening socket -> device
+    std::unordered_map<int, Connection> connections; // accepted socket -> its state
+    int epoll = -1;
 };
 
-} // namespace
+HttpServer::HttpServer(std::vector<HttpDeviceConfig> devices, std::string stateDir, EventLog* log)
+    : impl_(new Impl(std::move(devices), std::move(stateDir), log)) {}
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::Open(std::string* error) { return impl_->Open(error); }
+bool HttpServer::Listen(size_t device, const std::string& address, std::string* error) {
+    return impl_->Listen(device, address, error);
+}
+void HttpServer::StopListening(size_t device) { impl_->StopListening(device); }
+size_t HttpServer::size() const { return impl_->devices.size(); }
+HttpDevice& HttpServer::device(size_t index) { return impl_->devices[index]; }
+bool HttpServer::WriteState(size_t device) { return impl_->WriteState(impl_->devices[device]); }
+void HttpServer::SetEventObserver(std::function<void(size_t device, const std::string& kind)> observer) {
+    impl_->observer = std::move(observer);
+}
+int HttpServer::WaitDescriptor() const { return impl_->epoll; }
+int64_t HttpServer::MsUntilDue() const { return impl_->MsUntilDue(); }
+bool HttpServer::Step() { return impl_->Step(); }
 
 int RunHttpSimulator(const HttpSimOptions& options) {
-    HttpSimulator simulator(options);
-    return simulator.Run();
+    EventLog log;
+    if (!log.Open(options.logPath)) {
+        std::fprintf(stderr, "setrova-devsim http: cannot open the log %s\n", options.logPath.c_str());
+        return 1;
+    }
+    const int stop = OpenStopSignalDescriptor();
+    HttpServer server(options.devices, options.stateDir, &log);
+    std::string error;
+    bool ready = stop >= 0 && server.Open(&error);
+    if (stop < 0)
+        error = std::string("cannot block the stop signals: ") + std::strerror(errno);
+    for (size_t i = 0; ready && i < options.devices.size(); ++i)
+        ready = server.Listen(i, options.devices[i].address, &error);
+    if (!ready) {
+        std::fprintf(stderr, "setrova-devsim http: %s\n", error.c_str());
+        return 1;
+    }
+    log.Line("ready devices=%zu", options.devices.size());
+    const int status = ServeUntilStopped(stop, {&server});
+    close(stop);
+    return status;
 }
 
 } // namespace devsim
