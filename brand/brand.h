@@ -45,6 +45,28 @@ extern const char* const kIgdCheckMacText;
 extern const char* const kWebAddress;
 extern const char* const kRightsText;
 
+/* What the server keeper reads from a device's firmware version, model name and capabilities. */
+
+/* Two four-letter OEM tags: firmware whose version text carries one names its DDNS provider by number. */
+extern const char* const kOemFirmwareTags[2];
+/* The two-letter prefixes of the first, second and third product lines, at the start of a firmware version
+ * (all three) or a model name (the third, which also decides wireless and the device generation). */
+extern const char* const kProductLinePrefixes[3];
+/* The value of "capability_derivative_brand" that marks a device of this build's derivative brand. */
+extern const char* const kDerivativeBrandValue;
+
+/* Dynamic DNS. */
+/* The maker's DDNS domain: a host name registered with the maker service is HOST "." this domain. */
+extern const char* const kMakerDdnsDomain;
+/* The update host of the public dynamic-DNS service a device may be set to (outside the maker's service). */
+extern const char* const kPublicDdnsUpdateHost;
+/* The DDNS provider names of firmware that names its provider ("ddns_provider"), in the device's order:
+ * entry 4 is the maker service and entry 5 a custom server of it. */
+constexpr size_t kDdnsProviderCount = 7;
+extern const char* const kDdnsProviderNames[kDdnsProviderCount];
+constexpr size_t kDdnsMakerProviderIndex = 4;  /* "Kavo300" */
+constexpr size_t kDdnsCustomProviderIndex = 5; /* "CustomKavo300" */
+
 } // namespace brand
 
 #endif

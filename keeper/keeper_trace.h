@@ -1,0 +1,16 @@
+// The server keeper's trace lines.
+#ifndef SETROVA_KEEPER_KEEPER_TRACE_H
+#define SETROVA_KEEPER_KEEPER_TRACE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// "[CServerKeeper] <step> SCODE:<code in upper-case hex>", the line written after each library step.
+inline std::string KeeperTrace_Code(const char* step, int32_t code) {
+    char line[128];
+    std::snprintf(line, sizeof line, "[CServerKeeper] %s SCODE:%X", step, static_cast<unsigned>(code));
+    return line;
+}
+
+#endif

@@ -1,0 +1,221 @@
+// CServerKeeper: the program's connection to one device for the length of one operation (setup, access
+// information, upgrade, restore). Made from a discovered device, it logs in through the device-control
+// library, asking the user for the administrator password when the device refuses, and loads the device's
+// settings; the operation then reads and writes them, waits through reboots and asks the device how its
+// background jobs went. Deleting it releases the connection.
+//
+// Creation and the load run on the creator's thread (the GUI thread in the program, kept alive by the
+// busy notice, the prompts and the wait pump of the services); a created keeper is then used by one thread
+// at a time. Every prompt goes through the services' prompter, every wait through its sleep, so a test
+// runs the same code with a scripted prompter and short waits.
+#ifndef SETROVA_KEEPER_SERVER_KEEPER_H
+#define SETROVA_KEEPER_SERVER_KEEPER_H
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "devctl/api/server_controller.h"
+#include "discovery/device_record.h"
+#include "keeper/ddns_getter.h"
+#include "keeper/device_settings.h"
+#include "keeper/server_keeper_result.h"
+#include "keeper/thread_helper.h"
+#include "prompt/user_prompt.h"
+
+// What a keeper is made from: the device as the search found it, and the program's controller.
+struct ServerKeeperDescriptor {
+    std::string userName = "root";
+    uint32_t httpPort = 0;
+    uint32_t address = 0; // network byte order
+    bool hasMac = false;  // a descriptor without a MAC makes no keeper
+    uint8_t mac[6] = {};
+    ServerController* controller = nullptr;
+    uint32_t mobileStreamKind = 0; // 1 to 4, else 0
+    uint16_t featureFlags = 0;     // bits 0-7 of the capability word
+};
+
+// The descriptor of a discovered device: user "root", its HTTP port, address, MAC and capability bits.
+ServerKeeperDescriptor ServerKeeper_DescribeDevice(const DeviceRecord& record, ServerController* controller);
+
+// The durations of the keeper's waits. The defaults are the program's; tests give a lab device that
+// reboots in seconds shorter ones.
+struct ServerKeeperWaits {
+    uint32_t requestTimeoutMs = 45000;   // every request of the login and the reachability probe
+    uint32_t probeAttempts = 129;        // reachability probes before the login is tried anyway
+    uint32_t probePauseMs = 1000;        // after each failed probe
+    uint32_t addressReloadPauseMs = 1000; // after reloading a PPPoE device whose address is still 0.0.0.0
+    uint32_t aliveEchoMs = 10000;        // the echo check of a loaded address
+    uint32_t downEchoMs = 40000;         // reboot wait: echo until the device falls silent
+    uint32_t adhocPauseMs = 60000;       // reboot wait: a device rebooting into ad-hoc mode
+    uint32_t searchSteps = 240;          // reboot wait: steps of searchStepMs before giving up
+    uint32_t searchStepMs = 1000;
+    uint32_t searchEverySteps = 7;       // a search goes out at steps 1, 1 + 7, 1 + 14, ...
+    uint32_t linkLocalGraceMs = 10000;   // a device found at 169.254.x.y may still get a DHCP address
+    uint32_t statusPauseMs = 1000;       // between status queries while the device answers "03"
+    uint32_t pppoePollPauseMs = 1000;    // between reads of the PPPoE test result
+};
+
+// ICMP echo towards a dotted address: mode 0 ends with 0 as soon as it answers, mode 1 as soon as it falls
+// silent (NetUtility_EchoProbe's modes and results).
+using ServerKeeperEchoProbe = std::function<int32_t(uint32_t timeoutMs, const char* ipText, uint32_t mode)>;
+
+struct ServerKeeperServices {
+    IUserPrompter* prompter = nullptr; // required
+    // Every pause of the keeper. Null: a plain sleep. The GUI passes one that keeps its windows alive when
+    // called on the GUI thread.
+    std::function<void(uint32_t milliseconds)> sleep;
+    // Null: no echo is possible; the load then keeps the discovered address and the reboot wait goes on
+    // with the search at once.
+    ServerKeeperEchoProbe echoProbe;
+    // One line per library step ("[CServerKeeper] Connect SCODE:0"); null drops them. Never given a secret.
+    std::function<void(const std::string& line)> trace;
+    // The local UDP port of the reboot wait's discovery module; null: drawn at random from 1000 to 9999.
+    std::function<uint16_t()> discoveryPort;
+    ServerKeeperWaits waits;
+};
+
+class CServerKeeper {
+  public:
+    // Connects (asking once the first connection has failed), logs in and loads the device's settings.
+    // 0 with *out set; otherwise *out stays empty and the code says why: SERVER_KEEPER_E_LOGIN_CANCELLED,
+    // a connect failure the user chose not to retry, SERVER_KEEPER_E_LEGACY_FAMILY (the user has been
+    // told), a failed load, OS_E_BAD_ARGUMENT without a MAC or prompter, or the library's code when no
+    // manager is free. The prompts were the report: the caller shows nothing further.
+    static int32_t Create(const ServerKeeperDescriptor& descriptor, const ServerKeeperServices& services,
+                          std::unique_ptr<CServerKeeper>* out);
+    // Releases the manager.
+    ~CServerKeeper();
+    CServerKeeper(const CServerKeeper&) = delete;
+    CServerKeeper& operator=(const CServerKeeper&) = delete;
+
+    // One login with the prompts: after `failuresBeforeAsking` failed connections in a row the user is
+    // asked whether to try again. Creation passes 1; apply passes 5 after a reboot, once the manager has
+    // been renewed.
+    int32_t Connect(uint32_t failuresBeforeAsking);
+
+    // Waits for the device to go down and come back (found again by a search for its MAC, at the address
+    // it then reports). 0 when found, -1 when not found in time, SERVER_KEEPER_E_SEARCH_FAILED when no
+    // search could be made.
+    int32_t WaitForReboot();
+    // Factory restore, then the reboot wait. 0 or the first failure's code.
+    int32_t Restore();
+
+    // Status queries; each returns 0 or a code and sets the flag or state (see the implementation).
+    int32_t QueryDdnsUpdateStatus(uint32_t* updated);
+    int32_t QueryUpnpPortForwardingStatus(uint32_t* forwarded);
+    int32_t QueryConnectionType(uint32_t* direct);
+    int32_t QueryPppoeStatus(uint32_t* state);
+    // Tries a PPPoE account on the device and puts the loaded account back. 0 with *success = 1 when the
+    // device reached the Internet with it.
+    int32_t TestPppoeAccount(const std::string& user, const std::string& password, uint32_t* success);
+
+    // The device's spelling of a boolean; -1 when the load found none.
+    int32_t FormatBoolean(bool value, std::string* text) const;
+
+    // Identity.
+    const uint8_t* Mac() const { return mac_; }
+    std::string MacText() const; // "%02X-%02X-%02X-%02X-%02X-%02X"
+    std::string IpText() const;
+    uint32_t HttpPort() const;
+    const std::string& UserName() const { return userName_; }
+    const std::string& Password() const { return password_; }
+    const std::string& ModelName() const { return modelName_; }
+    const std::string& FirmwareVersion() const { return firmwareVersion_; }
+    uint32_t MobileStreamKind() const { return mobileStreamKind_; }
+    uint16_t FeatureFlags() const { return featureFlags_; }
+
+    // What the load decided.
+    bool IsParameterModel() const { return parameterModel_; }
+    int32_t Generation() const { return generation_; }
+    bool DerivativeBrand() const { return derivativeBrand_; }
+    bool FirstProductLine() const { return firstProductLine_; }
+    bool SecondProductLine() const { return secondProductLine_; }
+    BooleanStyle Booleans() const { return booleanStyle_; }
+    const IDDNSGetter* DdnsGetter() const { return ddnsGetter_.get(); }
+
+    const DeviceSettings& Settings() const { return settings_; }
+    DeviceSettings& Settings() { return settings_; }
+
+    ServerManager* Manager() const { return manager_; }
+    ServerController* Controller() const { return controller_; }
+    const ServerKeeperServices& Services() const { return services_; }
+
+    // Constructed with the keeper; the keeper itself does not use it.
+    ThreadHelper<CServerKeeper>& Helper() { return helper_; }
+
+  private:
+    CServerKeeper(const ServerKeeperDescriptor& descriptor, const ServerKeeperServices& services);
+
+    // The connect loop's pieces.
+    int32_t ProbeReachability(const ServerInfo& info);
+    void FillServerInfo(ServerInfo* info) const;
+
+    // The load, in its seven steps.
+    int32_t Load();
+    int32_t LoadInfoFromServer_Init();
+    int32_t LoadInfoFromServer_Sys();
+    int32_t LoadInfoFromServer_Network();
+    int32_t LoadInfoFromServer_DDNS();
+    int32_t LoadInfoFromServer_Port();
+    int32_t LoadInfoFromServer_UPnP();
+    int32_t LoadInfoFromServer_Wireless();
+    int32_t LoadAddress();
+    int32_t DecideWireless(bool* wireless);
+    int32_t ReadCommandReply(const char* url, std::string* reply);
+    int32_t LoadWepSettings();
+    int32_t LoadWpaSettings();
+
+    // The reboot wait's pieces.
+    static int32_t OnDiscovery(void* context, uint32_t event, void* data);
+    int32_t StartRebootSearch(struct DRMControl** module);
+    bool FoundAt(std::string* ipText) const;
+
+    // Status queries and the PPPoE test.
+    int32_t ReadReply(const char* cgi, std::string* reply);
+    int32_t QueryStatus(const char* cgi, uint32_t extraRequests, std::string* status);
+    int32_t PutPppoeAccount(uint32_t networkType, const std::string& user, const std::string& password);
+    int32_t RunPppoeTest(std::string* status);
+
+    void Trace(const std::string& line) const;
+    void Sleep(uint32_t milliseconds) const;
+
+    ServerKeeperServices services_;
+    ServerController* controller_ = nullptr;
+    ServerManager* manager_ = nullptr;
+
+    uint8_t mac_[6] = {};
+    std::string userName_;
+    std::string password_; // the one the last login used; empty at first
+    std::string modelName_;
+    std::string firmwareVersion_;
+    uint32_t mobileStreamKind_ = 0;
+    uint16_t featureFlags_ = 0;
+
+    bool parameterModel_ = false;
+    int32_t generation_ = 1;
+    bool derivativeBrand_ = false;
+    bool firstProductLine_ = false;
+    bool secondProductLine_ = false;
+    BooleanStyle booleanStyle_ = BooleanStyle::kUnknown;
+    std::unique_ptr<IDDNSGetter> ddnsGetter_;
+
+    DeviceSettings settings_;
+
+    // The address and port the device is reached at. The discovery callback writes them from the
+    // discovery worker during the reboot wait, so they are read and written under the lock.
+    mutable std::mutex addressLock_;
+    std::string ipText_;
+    uint32_t httpPort_ = 0;
+    std::atomic<bool> found_{false};
+
+    uint32_t passwordPrompts_ = 0; // since the last reset: the fourth refusal ends the login
+    uint32_t failedConnections_ = 0;
+
+    ThreadHelper<CServerKeeper> helper_;
+};
+
+#endif
