@@ -15,5 +15,8 @@ wxDECLARE_EVENT(SETROVA_EVT_DEVICE_ADDED, wxThreadEvent);
 wxDECLARE_EVENT(SETROVA_EVT_DEVICE_UPDATED, wxThreadEvent);
 // CThread_WaitForSearchingCamera has slept its duration: posted to the main dialog.
 wxDECLARE_EVENT(SETROVA_EVT_SEARCH_WAIT_FINISHED, wxThreadEvent);
+// CThread_RestoreCamera has restored the device and waited for its reboot; GetInt() is the result (0
+// success).
+wxDECLARE_EVENT(SETROVA_EVT_RESTORE_FINISHED, wxThreadEvent);
 
 #endif

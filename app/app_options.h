@@ -1,5 +1,6 @@
-// What the application object takes from outside: the prompter, the network keeper's options, the
-// device-control library's initialisation and the start of the first search. The program passes the
+// What the application object takes from outside: the prompter, the network keeper's options, the waits
+// of the server keepers it makes, the device-control library's initialisation and the start of the first
+// search. The program passes the
 // defaults; tests swap in a scripted prompter, a failing initialisation or start, or recording operations.
 #ifndef SETROVA_APP_APP_OPTIONS_H
 #define SETROVA_APP_APP_OPTIONS_H
@@ -10,6 +11,7 @@
 #include "devctl/api/server_controller.h"
 #include "discovery/search_controller.h"
 #include "keeper/network_keeper.h"
+#include "keeper/server_keeper.h"
 
 class IUserPrompter;
 class IDeviceOperations;
@@ -23,6 +25,7 @@ struct AppOptions {
     IUserPrompter* prompter = nullptr;       // null: message boxes (CWxPrompter); must outlive the app
     IDeviceOperations* operations = nullptr; // null: the program's own; must outlive the app
     NetworkKeeperOptions keeperOptions;      // the program sets supportIgd to NetenvDetector_SupportIGD
+    ServerKeeperWaits serverKeeperWaits;     // the program's own; lab tests shorten them for fast reboots
     ControllerInitialFunction controllerInitial = &ServerController_Initial;
     SearchStartFunction startSearch = [](CSearchController& search) { return search.StartSearch(); };
     uint32_t detectionWaitMs = 2000;   // how long the start-up waits for the network analysis

@@ -1,6 +1,5 @@
 #include "app/application.h"
 
-#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/xrc/xmlres.h>
@@ -8,7 +7,9 @@
 #include <cstdio>
 
 #include "app/app_events.h"
-#include "app/unavailable_operations.h"
+#include "app/keeper_operations.h"
+#include "app/keeper_services.h"
+#include "app/window_pump.h"
 #include "app/wx_prompter.h"
 #include "base/runtime_paths.h"
 #include "netadmin/netadmin_client.h"
@@ -21,13 +22,10 @@ constexpr uint32_t kManagerCount = 16;
 // The single-instance guard's name; the lock file carries it.
 const char* const kInstanceName = "Setrova ";
 
-// While the GUI thread waits for the socket service, windows keep repainting; input waits until the call
-// is over, so no handler runs in the middle of it. A worker waiting for the service touches no window.
+// While the GUI thread waits for the socket service, windows keep repainting. A worker waiting for the
+// service touches no window.
 void RepaintWhileWaiting(void*) {
-    if (!wxIsMainThread())
-        return;
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_UI);
+    KeepWindowsPainted();
 }
 
 } // namespace
@@ -39,7 +37,7 @@ CKX2AppBase::CKX2AppBase(const AppOptions& options) : options_(options) {
         ownPrompter_ = std::make_unique<CWxPrompter>();
     prompter_ = options_.prompter ? options_.prompter : ownPrompter_.get();
     if (!options_.operations)
-        ownOperations_ = std::make_unique<CUnavailableOperations>(*prompter_);
+        ownOperations_ = std::make_unique<CKeeperOperations>(*this);
     operations_ = options_.operations ? options_.operations : ownOperations_.get();
     // The GUI runs as the user: its network changes go through setrova-netadmin unless it holds the
     // capabilities itself.
@@ -102,6 +100,10 @@ int32_t CKX2AppBase::OnInitProgram() {
         return -1;
     }
     return 0;
+}
+
+ServerKeeperServices CKX2AppBase::KeeperServices() const {
+    return GuiServerKeeperServices(*prompter_, keeper_.get(), options_.serverKeeperWaits);
 }
 
 CSearchController* CKX2AppBase::SearchController() const {

@@ -54,6 +54,9 @@ class CKX2AppBase : public wxApp, public ISearchTarget, public IDeviceTableListe
     ServerController* Controller() const { return controller_; }
     IUserPrompter& Prompter() const { return *prompter_; }
     IDeviceOperations& Operations() const { return *operations_; }
+    // What every server keeper the program makes works with: the prompter, the application's waits and
+    // the echo probe through the network keeper, keeping the windows painted while the GUI thread waits.
+    ServerKeeperServices KeeperServices() const;
 
     // Where device-added and device-updated events go (the main dialog; null: nowhere).
     void SetEventTarget(wxEvtHandler* target) { eventTarget_ = target; }

@@ -1,10 +1,12 @@
 // The operations the main dialog starts on the chosen devices once it has checked the selection and asked
 // its questions: each connects to the device through a server keeper and runs its own dialog or worker.
 // The main dialog stops the search before calling one and refreshes afterwards where the operation asks
-// for it. Runs on the GUI thread; modal until the operation is over.
+// for it. Runs on the GUI thread; modal until the operation is over, except the restore, whose worker
+// runs on while its progress dialog keeps the user from starting anything else.
 #ifndef SETROVA_APP_DEVICE_OPERATIONS_H
 #define SETROVA_APP_DEVICE_OPERATIONS_H
 
+#include <functional>
 #include <vector>
 
 #include "discovery/device_record.h"
@@ -20,8 +22,11 @@ class IDeviceOperations {
     virtual bool ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) = 0;
     // `devices`: 1 to 16 devices of one model, in list order.
     virtual bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) = 0;
-    // The user has already agreed to lose the device's settings.
-    virtual bool RestoreDefaults(wxWindow* parent, const DeviceRecord& device) = 0;
+    // The user has already agreed to lose the device's settings. The restore goes on behind its progress
+    // dialog after this returns; `whenFinished` is called on the GUI thread once the result has been shown
+    // (the device list is refreshed then), and not at all when no restore was started.
+    virtual void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
+                                 std::function<void()> whenFinished) = 0;
 };
 
 #endif

@@ -162,15 +162,9 @@ void CKX2DlgMain::RefreshDevices() {
 
 void CKX2DlgMain::ShowSearchWait() {
     auto* relay = new CSearchWaitRelay(this, ++searchWaitNumber_);
-    const CWorkerThread::StartResult started =
-        CWorkerThread::StartWorker(new CThread_WaitForSearchingCamera(relay, kSearchWaitMs));
-    if (started != CWorkerThread::StartResult::kStarted) {
-        delete relay;
-        // The search itself runs on; only its wait window is missing.
-        app_.Prompter().Show(
-            PromptError(N_("Fatal error"), started == CWorkerThread::StartResult::kCannotCreate
-                                               ? N_("Insufficient resource when create new thread!")
-                                               : N_("Cannot run thread!")));
+    if (!CWorkerThread::StartWorkerOrTell(new CThread_WaitForSearchingCamera(relay, kSearchWaitMs),
+                                          app_.Prompter())) {
+        delete relay; // the search itself runs on; only its wait window is missing
         return;
     }
     searchProgress_.Show(_("Search Devices"),
@@ -279,8 +273,12 @@ void CKX2DlgMain::RestoreDefaults() {
     const std::vector<DeviceRecord> devices = listHelper_->SelectedDevices();
     if (devices.empty())
         return;
-    if (app_.Operations().RestoreDefaults(this, devices.front()))
-        RefreshDevices();
+    // The restore runs on after this returns; the dialog may be gone by the time it has finished.
+    const wxWeakRef<CKX2DlgMain> self(this);
+    app_.Operations().RestoreDefaults(this, devices.front(), [self] {
+        if (self)
+            self->RefreshDevices();
+    });
 }
 
 void CKX2DlgMain::OpenDeviceWebPage() {

@@ -2,6 +2,8 @@
 #include "app/worker_thread.h"
 
 #include "app/app_events.h"
+#include "keeper/server_keeper.h"
+#include "prompt/user_prompt.h"
 
 CWorkerThread::StartResult CWorkerThread::StartWorker(CWorkerThread* worker) {
     if (worker->Create() != wxTHREAD_NO_ERROR) {
@@ -14,6 +16,16 @@ CWorkerThread::StartResult CWorkerThread::StartWorker(CWorkerThread* worker) {
         return StartResult::kCannotRun;
     }
     return StartResult::kStarted;
+}
+
+bool CWorkerThread::StartWorkerOrTell(CWorkerThread* worker, IUserPrompter& prompter) {
+    const StartResult started = StartWorker(worker);
+    if (started == StartResult::kStarted)
+        return true;
+    prompter.Show(PromptError(N_("Fatal error"), started == StartResult::kCannotCreate
+                                                     ? N_("Insufficient resource when create new thread!")
+                                                     : N_("Cannot run thread!")));
+    return false;
 }
 
 CWorkerThread::CWorkerThread(wxEvtHandler* target, wxEventType eventType)
@@ -33,4 +45,11 @@ CThread_WaitForSearchingCamera::CThread_WaitForSearchingCamera(wxEvtHandler* tar
 int32_t CThread_WaitForSearchingCamera::Work() {
     wxThread::Sleep(milliseconds_);
     return 0;
+}
+
+CThread_RestoreCamera::CThread_RestoreCamera(wxEvtHandler* target, CServerKeeper& keeper)
+    : CWorkerThread(target, SETROVA_EVT_RESTORE_FINISHED), keeper_(keeper) {}
+
+int32_t CThread_RestoreCamera::Work() {
+    return keeper_.Restore();
 }

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+class CServerKeeper;
+class IUserPrompter;
+
 class CWorkerThread : public wxThread {
   public:
     // What StartWorker reports; the creator shows its own message for each failure.
@@ -18,6 +21,8 @@ class CWorkerThread : public wxThread {
 
     // Creates and runs `worker` (which must have been made with new). On a failure the worker is deleted.
     static StartResult StartWorker(CWorkerThread* worker);
+    // As StartWorker; a failure is told to the user ("Fatal error") and gives false.
+    static bool StartWorkerOrTell(CWorkerThread* worker, IUserPrompter& prompter);
 
   protected:
     // `target` receives an event of `eventType` when Work() has returned.
@@ -43,6 +48,18 @@ class CThread_WaitForSearchingCamera : public CWorkerThread {
     int32_t Work() override;
 
     uint32_t milliseconds_;
+};
+
+// Restores the keeper's device to its factory settings and waits until it is back from the reboot; then
+// queues SETROVA_EVT_RESTORE_FINISHED with the result. Nothing else touches the keeper while it runs.
+class CThread_RestoreCamera : public CWorkerThread {
+  public:
+    CThread_RestoreCamera(wxEvtHandler* target, CServerKeeper& keeper);
+
+  private:
+    int32_t Work() override;
+
+    CServerKeeper& keeper_;
 };
 
 #endif

@@ -87,8 +87,10 @@ bool CRecordingOperations::Upgrade(wxWindow*, const std::vector<DeviceRecord>& d
     return Record("upgrade", devices);
 }
 
-bool CRecordingOperations::RestoreDefaults(wxWindow*, const DeviceRecord& device) {
-    return Record("restore", {device});
+void CRecordingOperations::RestoreDefaults(wxWindow*, const DeviceRecord& device,
+                                           std::function<void()> whenFinished) {
+    if (Record("restore", {device}))
+        whenFinished();
 }
 
 DeviceRecord MakeDevice(uint8_t index, const std::string& ipText, const std::string& modelName,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ class CRecordingOperations : public IDeviceOperations {
     bool Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) override;
     bool ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) override;
     bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) override;
-    bool RestoreDefaults(wxWindow* parent, const DeviceRecord& device) override;
+    // Calls `whenFinished` at once when askForRefresh is set, as a finished restore does.
+    void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
+                         std::function<void()> whenFinished) override;
 
     std::vector<OperationCall> calls;
     bool askForRefresh = false; // what every operation returns

@@ -150,6 +150,19 @@ TEST_F(MainDialogTest, RestoreAnsweredYesRestoresTheSelectedDevice) {
     EXPECT_FALSE(Operations().calls[0].searchRunning);
 }
 
+TEST_F(MainDialogTest, AFinishedRestoreRefreshesTheList) {
+    App().DeviceTable().SetShowEveryDevice(true); // the refresh then needs no wait window
+    Operations().askForRefresh = true;            // the restore reports its end at once
+    Feed({MakeDevice(1, "10.0.0.1")}, 1);
+    Select({0});
+    Prompter().QueueAnswer(PromptAnswer::kYes);
+    Click("m_btnRestore");
+
+    ASSERT_EQ(Operations().calls.size(), 1u);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_NE(App().SearchController()->IsSearching(), 0u) << "the refresh started a new search";
+}
+
 TEST_F(MainDialogTest, RestoreWantsExactlyOneRow) {
     Feed({MakeDevice(1, "10.0.0.1"), MakeDevice(2, "10.0.0.2")}, 2);
     Select({0, 1});

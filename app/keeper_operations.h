@@ -1,0 +1,38 @@
+// The device operations of the program: each connects to the device through a server keeper (which asks
+// for the password and says why a connection fails or a model is not supported). The restore then runs on
+// its worker; setup, access information and upgrade say, once connected, that their dialogs are not
+// available in this version yet.
+#ifndef SETROVA_APP_KEEPER_OPERATIONS_H
+#define SETROVA_APP_KEEPER_OPERATIONS_H
+
+#include <memory>
+
+#include "app/device_operations.h"
+
+class CKX2AppBase;
+class CServerKeeper;
+
+class CKeeperOperations : public IDeviceOperations {
+  public:
+    // The application gives the controller, the prompter and the keeper's services; it must outlive this
+    // object.
+    explicit CKeeperOperations(CKX2AppBase& app) : app_(app) {}
+
+    // Each asks for a refresh once the device was connected, except access information, which leaves the
+    // search stopped. A connection the user gave up asks for nothing.
+    bool Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) override;
+    bool ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) override;
+    bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) override;
+    void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
+                         std::function<void()> whenFinished) override;
+
+  private:
+    // Connects, logs in and loads the device's settings; null when that failed (the keeper's prompts were
+    // the report).
+    std::unique_ptr<CServerKeeper> ConnectTo(const DeviceRecord& device) const;
+    void TellNotAvailable(const char* operationName) const;
+
+    CKX2AppBase& app_;
+};
+
+#endif
