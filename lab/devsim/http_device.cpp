@@ -12,6 +12,8 @@ constexpr char kGetParam[] = "/cgi-bin/admin/getparam.cgi";
 constexpr char kSetParam[] = "/cgi-bin/admin/setparam.cgi";
 constexpr char kSysInfo[] = "/cgi-bin/sysinfo.cgi";
 constexpr char kPasswordParam[] = "security_user_i0_pass";
+constexpr char kPppoeTestStart[] = "/cgi-bin/admin/pppoe_test_start.cgi";
+constexpr char kPppoeTestStop[] = "/cgi-bin/admin/pppoe_test_stop.cgi";
 
 // What a command CGI does, and the families whose devices have it.
 struct CommandCgi {
@@ -51,8 +53,18 @@ bool HttpDevice::Load(const HttpDeviceConfig& config, std::string* error) {
         *error = config.paramsPath + ": " + *error;
         return false;
     }
+    for (const auto& preset : config.presets)
+        params_.Set(preset.first, preset.second);
+    factoryParams_ = params_;
+    factoryPassword_ = config.password;
     auth_.reset(new DeviceAuth(config.auth, config.user, config.password, config.realm, config.stale));
     return true;
+}
+
+void HttpDevice::RestoreFactory() {
+    params_ = factoryParams_;
+    config_.password = factoryPassword_;
+    auth_->SetPassword(factoryPassword_);
 }
 
 DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
@@ -84,6 +96,11 @@ DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
         answer.body = SystemInfo();
     } else if (FindCommand(path, config_.family)) {
         RunCommand(path, data, &answer);
+    } else if ((path == kPppoeTestStart || path == kPppoeTestStop || path == kPppoeTestResultCgi) &&
+               config_.scripts.count(kPppoeTestResultCgi) != 0) {
+        PppoeTest(path, &answer);
+    } else if (config_.scripts.count(path) != 0) {
+        answer.body = NextScriptedReply(path);
     } else {
         answer.status = 404;
     }
@@ -136,6 +153,31 @@ void HttpDevice::ChangePassword(const std::string& password, DeviceAnswer* answe
     config_.password = password;
     auth_->SetPassword(password);
     answer->events.push_back("password");
+}
+
+// The test's result is scripted from its start on; before a start and after a stop there is no result and
+// the reply is empty, as on a device that has not run the test.
+void HttpDevice::PppoeTest(const std::string& path, DeviceAnswer* answer) {
+    if (path == kPppoeTestResultCgi) {
+        answer->body = pppoeTestRunning_ ? NextScriptedReply(path) : "";
+        return;
+    }
+    pppoeTestRunning_ = path == kPppoeTestStart;
+    played_[kPppoeTestResultCgi] = 0;
+    answer->events.push_back(pppoeTestRunning_ ? "pppoe-test-start" : "pppoe-test-stop");
+    answer->body = "OK\r\n";
+}
+
+// The next reply of a scripted CGI, the last one for ever once the script is played. A status is two
+// digits between single quotes, then CR LF ('03'), so its second and third characters are the status; an
+// empty entry is an empty reply.
+std::string HttpDevice::NextScriptedReply(const std::string& path) {
+    const std::vector<std::string>& script = config_.scripts.at(path);
+    size_t& played = played_[path];
+    const std::string& entry = script[std::min(played, script.size() - 1)];
+    if (played < script.size())
+        ++played;
+    return entry.empty() ? "" : "'" + entry + "'\r\n";
 }
 
 // A few Key=Value lines, as a reachability probe reads them.

@@ -60,9 +60,37 @@ bool ParseAuth(const std::string& value, HttpAuthKind* out) {
     return false;
 }
 
-// Applies one key=value word (or a bare flag word) to a device. False with a reason.
-bool ApplyWord(const std::string& word, const std::string& baseDir, HttpDeviceConfig* device,
-               unsigned long* count, std::string* reason) {
+// A comma list that keeps empty entries ("05,,00" has three, "" one): an empty entry is an empty reply.
+std::vector<std::string> SplitScript(const std::string& text) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        entries.push_back(text.substr(start, comma - start));
+    entries.push_back(text.substr(start));
+    return entries;
+}
+
+// The scripted CGI of a device-file key, nullptr when the key scripts none.
+const char* ScriptedCgi(const std::string& key) {
+    static const struct {
+        const char* key;
+        const char* path;
+    } kScripted[] = {{"ddns-status", kDdnsStatusCgi},
+                     {"upnp-status", kUpnpStatusCgi},
+                     {"conn-type", kConnTypeCgi},
+                     {"pppoe-status", kPppoeStatusCgi},
+                     {"pppoe-test", kPppoeTestResultCgi}};
+    for (const auto& scripted : kScripted) {
+        if (key == scripted.key)
+            return scripted.path;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ApplyHttpDeviceWord(const std::string& word, const std::string& baseDir, HttpDeviceConfig* device,
+                         unsigned long* count, std::string* reason) {
     size_t equals = word.find('=');
     const bool bare = equals == std::string::npos;
     const std::string key = word.substr(0, equals);
@@ -106,6 +134,8 @@ bool ApplyWord(const std::string& word, const std::string& baseDir, HttpDeviceCo
         device->family = static_cast<int>(number);
     } else if (key == "count") {
         ok = ParseNumber(value, kMaxCount, count) && *count > 0;
+    } else if (const char* path = ScriptedCgi(key)) {
+        device->scripts[path] = SplitScript(value);
     } else {
         *reason = "unknown key '" + key + "'";
         return false;
@@ -114,6 +144,8 @@ bool ApplyWord(const std::string& word, const std::string& baseDir, HttpDeviceCo
         *reason = "bad value in '" + word + "'";
     return ok;
 }
+
+namespace {
 
 // The address `steps` after `first`.
 std::string AddressAfter(const std::string& first, unsigned long steps) {
@@ -141,7 +173,7 @@ bool ParseHttpDeviceFile(const std::string& text, const std::string& baseDir,
         std::string reason;
         for (std::string word; words >> word;) {
             any = true;
-            if (!ApplyWord(word, baseDir, &device, &count, &reason)) {
+            if (!ApplyHttpDeviceWord(word, baseDir, &device, &count, &reason)) {
                 *error = "line " + std::to_string(lineNumber) + ": " + reason;
                 return false;
             }
@@ -161,11 +193,12 @@ bool ParseHttpDeviceFile(const std::string& text, const std::string& baseDir,
 }
 
 std::string DeviceName(const HttpDeviceConfig& device) {
-    return device.address + ":" + std::to_string(device.port);
+    return device.id.empty() ? device.address + ":" + std::to_string(device.port) : device.id;
 }
 
 std::string ParamsStatePath(const std::string& stateDir, const HttpDeviceConfig& device) {
-    return stateDir + "/" + device.address + "_" + std::to_string(device.port) + ".params";
+    const std::string name = device.id.empty() ? device.address + "_" + std::to_string(device.port) : device.id;
+    return stateDir + "/" + name + ".params";
 }
 
 } // namespace devsim

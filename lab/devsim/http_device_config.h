@@ -3,7 +3,9 @@
 #define SETROVA_LAB_DEVSIM_HTTP_DEVICE_CONFIG_H
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devsim {
@@ -30,7 +32,26 @@ struct HttpDeviceConfig {
     bool stale = false;               // Digest: the first use of every nonce is answered 401 stale=true
     bool bareLf = false;              // end the reply's header lines with LF alone
     int family = 0;                   // which command CGIs exist besides setparam (0 to 4)
+    // Replies played by the status CGIs and the PPPoE test's result CGI, by path: each request answers the
+    // next one, the last one repeats. A status CGI without a script does not exist (404).
+    std::map<std::string, std::vector<std::string>> scripts;
+    // Set by the one-identity mode, not by the file: the device's name in the log and in its state file
+    // (its MAC) instead of ADDRESS:PORT, and parameters written over the fixture's (its factory values too).
+    std::string id;
+    std::vector<std::pair<std::string, std::string>> presets;
 };
+
+// The status CGIs and the PPPoE test's result CGI that the device-file keys script.
+constexpr char kDdnsStatusCgi[] = "/cgi-bin/admin/ddnsupdate_stat.cgi";
+constexpr char kUpnpStatusCgi[] = "/cgi-bin/admin/upnppf_stat.cgi";
+constexpr char kConnTypeCgi[] = "/cgi-bin/admin/net_conn_type.cgi";
+constexpr char kPppoeStatusCgi[] = "/cgi-bin/admin/pppoe_stat.cgi";
+constexpr char kPppoeTestResultCgi[] = "/cgi-bin/admin/pppoe_test_getresult.cgi";
+
+// Applies one key=value word (or a bare flag word) of an HTTP device line to `device`; `count` takes
+// count=. Relative params= paths are taken from `baseDir`. False with a reason, "unknown key" included.
+bool ApplyHttpDeviceWord(const std::string& word, const std::string& baseDir, HttpDeviceConfig* device,
+                         unsigned long* count, std::string* reason);
 
 // Parses a whole HTTP device file. Relative params= paths are taken from `baseDir`. A line with count=N
 // stands for N devices whose addresses count up from its address. False with "line N: reason" on the first
@@ -38,10 +59,11 @@ struct HttpDeviceConfig {
 bool ParseHttpDeviceFile(const std::string& text, const std::string& baseDir,
                          std::vector<HttpDeviceConfig>* devices, std::string* error);
 
-// "ADDRESS:PORT", the name of a device in the log and in its parameter file's name.
+// "ADDRESS:PORT" (or the id when set), the name of a device in the log and in its parameter file's name.
 std::string DeviceName(const HttpDeviceConfig& device);
 
-// The file under `stateDir` that holds a device's current parameters (see setrova-devsim http --state).
+// The file under `stateDir` that holds a device's current parameters: ADDRESS_PORT.params, or ID.params
+// (see setrova-devsim http --state).
 std::string ParamsStatePath(const std::string& stateDir, const HttpDeviceConfig& device);
 
 } // namespace devsim

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "brand/brand.h"
+#include "lab/devsim/device_sim.h"
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/http_sim.h"
 #include "lab/devsim/ssdp_sim.h"
@@ -19,6 +20,9 @@ constexpr char kUsage[] =
     "           simulated devices answering discovery searches on UDP port 10000 (see lab/README.md)\n"
     "       setrova-devsim http --devices FILE [--log FILE] [--state DIR]\n"
     "           simulated parameter-API devices answering their CGIs over HTTP (see lab/README.md)\n"
+    "       setrova-devsim device --devices FILE [--log FILE] [--state DIR]\n"
+    "           simulated devices of one identity each: discovery, CGIs and echo, with real reboots (see\n"
+    "           lab/README.md)\n"
     "       setrova-devsim web --listen IP:PORT\n"
     "           a stand-in web site answering every connection with \"HTTP/1.0 200 OK\"\n"
     "       setrova-devsim ssdp --address IP --answer-file FILE [--answer-to unicast|multicast|both]\n"
@@ -76,34 +80,55 @@ bool ReadFile(const std::string& path, std::string* text) {
     return true;
 }
 
-int Http(int argc, char** argv) {
-    devsim::HttpSimOptions options;
+// The options both the http and the device modes take: --devices FILE, --log FILE, --state DIR. The
+// device file's text and folder (fixture paths in it are taken from there) come back. False on a usage
+// error or an unreadable file (reported).
+bool ReadDeviceModeArguments(const char* mode, int argc, char** argv, std::string* text, std::string* baseDir,
+                             std::string* logPath, std::string* stateDir) {
     std::string devicesPath;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc)
             devicesPath = argv[++i];
         else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
-            options.logPath = argv[++i];
+            *logPath = argv[++i];
         else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc)
-            options.stateDir = argv[++i];
+            *stateDir = argv[++i];
         else
-            return Usage();
+            return false;
     }
-    std::string text, error;
     if (devicesPath.empty())
-        return Usage();
-    if (!ReadFile(devicesPath, &text)) {
-        std::fprintf(stderr, "setrova-devsim http: cannot read %s\n", devicesPath.c_str());
-        return 1;
+        return false;
+    if (!ReadFile(devicesPath, text)) {
+        std::fprintf(stderr, "setrova-devsim %s: cannot read %s\n", mode, devicesPath.c_str());
+        return false;
     }
-    // Fixture paths in the device file are taken from the device file's own folder.
     const size_t slash = devicesPath.rfind('/');
-    const std::string baseDir = slash == std::string::npos ? "." : devicesPath.substr(0, slash);
+    *baseDir = slash == std::string::npos ? "." : devicesPath.substr(0, slash);
+    return true;
+}
+
+int Http(int argc, char** argv) {
+    devsim::HttpSimOptions options;
+    std::string text, baseDir, error;
+    if (!ReadDeviceModeArguments("http", argc, argv, &text, &baseDir, &options.logPath, &options.stateDir))
+        return Usage();
     if (!devsim::ParseHttpDeviceFile(text, baseDir, &options.devices, &error)) {
-        std::fprintf(stderr, "setrova-devsim http: %s: %s\n", devicesPath.c_str(), error.c_str());
+        std::fprintf(stderr, "setrova-devsim http: %s\n", error.c_str());
         return 1;
     }
     return devsim::RunHttpSimulator(options);
+}
+
+int Device(int argc, char** argv) {
+    devsim::DeviceSimOptions options;
+    std::string text, baseDir, error;
+    if (!ReadDeviceModeArguments("device", argc, argv, &text, &baseDir, &options.logPath, &options.stateDir))
+        return Usage();
+    if (!devsim::ParseIdentityDeviceFile(text, baseDir, &options.devices, &error)) {
+        std::fprintf(stderr, "setrova-devsim device: %s\n", error.c_str());
+        return 1;
+    }
+    return devsim::RunDeviceSimulator(options);
 }
 
 int Ssdp(int argc, char** argv) {
@@ -166,6 +191,8 @@ int main(int argc, char** argv) {
         return Discovery(argc - 2, argv + 2);
     if (command == "http")
         return Http(argc - 2, argv + 2);
+    if (command == "device")
+        return Device(argc - 2, argv + 2);
     if (command == "web")
         return Web(argc - 2, argv + 2);
     if (command == "ssdp")

@@ -43,8 +43,15 @@ std::string ParamList::Render() const {
 std::string ParamList::Render(const std::vector<std::string>& names) const {
     std::string text;
     for (const std::string& name : names) {
-        if (const std::string* value = Find(name))
+        if (const std::string* value = Find(name)) {
             AppendEntry(&text, name, *value);
+            continue;
+        }
+        const std::string group = name + "_";
+        for (const auto& entry : entries_) {
+            if (entry.first.compare(0, group.size(), group) == 0)
+                AppendEntry(&text, entry.first, entry.second);
+        }
     }
     return text;
 }

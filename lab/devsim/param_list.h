@@ -16,7 +16,9 @@ class ParamList {
 
     // Every entry in list order, each as name='value' CR LF: the getparam reply.
     std::string Render() const;
-    // Only the named entries, in the order asked; unknown names are left out.
+    // Only the named entries, in the order asked. A name that is no entry's stands for its group: every
+    // entry whose name begins with it and "_" ("wireless" gives wireless_ssid, wireless_wlmode, ...), in
+    // list order. A name of neither kind gives nothing.
     std::string Render(const std::vector<std::string>& names) const;
 
     const std::string* Find(const std::string& name) const;

@@ -73,7 +73,10 @@ template <typename T> bool ParseUnsigned(const std::string& text, T* out) {
     return true;
 }
 
-bool ApplyKey(const std::string& key, const std::string& value, SimDevice* device, std::string* error) {
+} // namespace
+
+bool ApplyDiscoveryDeviceKey(const std::string& key, const std::string& value, SimDevice* device,
+                             std::string* error) {
     bool ok = true;
     if (key == "name") {
         device->name = value;
@@ -132,6 +135,8 @@ bool ApplyKey(const std::string& key, const std::string& value, SimDevice* devic
     return ok;
 }
 
+namespace {
+
 // Adds `step` to a big-endian byte string, carrying upwards.
 template <size_t N> void AddBigEndian(std::array<uint8_t, N>* bytes, unsigned long step) {
     for (size_t i = N; i-- > 0 && step != 0;) {
@@ -164,7 +169,7 @@ bool Generate(std::istringstream& words, std::vector<SimDevice>* devices, std::s
             count = static_cast<unsigned long>(n);
         } else if (key == "name") {
             prefix = value;
-        } else if (!ApplyKey(key, value, &first, error)) {
+        } else if (!ApplyDiscoveryDeviceKey(key, value, &first, error)) {
             return false;
         }
         haveMac = haveMac || key == "mac";
@@ -204,7 +209,7 @@ bool ParseLine(const std::string& line, std::vector<SimDevice>* devices, std::st
             return false;
         }
         std::string key = word.substr(0, eq);
-        if (!ApplyKey(key, word.substr(eq + 1), &device, error))
+        if (!ApplyDiscoveryDeviceKey(key, word.substr(eq + 1), &device, error))
             return false;
         haveMac = haveMac || key == "mac";
     } while (words >> word);

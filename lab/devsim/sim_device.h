@@ -45,6 +45,11 @@ struct SimDevice {
     bool broadcastReply = false;
 };
 
+// Applies one key=value of a device line (see lab/README.md) to `device`. False with a reason, "unknown key"
+// included.
+bool ApplyDiscoveryDeviceKey(const std::string& key, const std::string& value, SimDevice* device,
+                             std::string* error);
+
 // Parses a whole device file. False with "line N: reason" on the first bad line.
 bool ParseDeviceFile(const std::string& text, std::vector<SimDevice>* devices, std::string* error);
 

@@ -81,15 +81,34 @@ std::unique_ptr<HttpDeviceSimulator> HttpDeviceSimulator::Start(const LabEnviron
     return simulator;
 }
 
-std::vector<HttpDeviceSimulator::Request> HttpDeviceSimulator::Requests() const {
-    std::vector<Request> requests;
-    for (const std::string& line : ReadLines(logPath_)) {
+namespace internal {
+
+std::vector<HttpDeviceSimulator::Request> ReadHttpRequests(const std::string& logPath) {
+    std::vector<HttpDeviceSimulator::Request> requests;
+    for (const std::string& line : ReadLines(logPath)) {
         if (StartsWith(line, "request "))
             requests.push_back({Field(line, "device"), Field(line, "method"), Field(line, "path"),
                                 Field(line, "data"), Field(line, "auth"), Field(line, "nc"),
                                 Field(line, "status")});
     }
     return requests;
+}
+
+bool FindParam(const std::string& params, const std::string& name, std::string* value) {
+    devsim::ParamList list;
+    std::string error;
+    if (!devsim::ParamList::Parse(params, &list, &error))
+        return false;
+    const std::string* found = list.Find(name);
+    if (found)
+        *value = *found;
+    return found != nullptr;
+}
+
+} // namespace internal
+
+std::vector<HttpDeviceSimulator::Request> HttpDeviceSimulator::Requests() const {
+    return internal::ReadHttpRequests(logPath_);
 }
 
 std::vector<HttpDeviceSimulator::Request> HttpDeviceSimulator::Requests(const std::string& device) const {
@@ -116,14 +135,7 @@ std::string HttpDeviceSimulator::Params(const std::string& device) const {
 
 bool HttpDeviceSimulator::Param(const std::string& device, const std::string& name,
                                 std::string* value) const {
-    devsim::ParamList list;
-    std::string error;
-    if (!devsim::ParamList::Parse(Params(device), &list, &error))
-        return false;
-    const std::string* found = list.Find(name);
-    if (found)
-        *value = *found;
-    return found != nullptr;
+    return internal::FindParam(Params(device), name, value);
 }
 
 } // namespace lab

@@ -29,6 +29,11 @@ bool HasLineStartingWith(const std::string& path, const char* word);
 bool AddAddresses(const LabEnvironment& lab, const std::string& ns, const std::vector<std::string>& addresses,
                   std::string* error);
 
+// The HTTP request lines of a simulator's log (see HttpDeviceSimulator::Request).
+std::vector<HttpDeviceSimulator::Request> ReadHttpRequests(const std::string& logPath);
+// One value of a parameter list text (name='value' lines); false when the list lacks the name.
+bool FindParam(const std::string& params, const std::string& name, std::string* value);
+
 // Polls `ready` for up to 5 s while the process runs. On failure stops the process and gives a reason
 // with the process's output (`outputPath`).
 bool WaitUntilReady(LabProcess* process, const std::function<bool()>& ready, const std::string& what,

@@ -2,27 +2,17 @@
 // hand-written HTTP client: authentication (Basic, Digest with and without qop, nonce counts, stale
 // nonces), the parameter CGIs, missing and family-specific CGIs, and devices that never answer or close at
 // once.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <map>
 
 #include "lab/devsim/http_auth.h"
 #include "lab/labkit/lab_env.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/raw_http.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr auto kReplyBudget = std::chrono::seconds(3);
 
 // Device addresses in dev1 (LAN 1), one per behaviour.
 constexpr char kBasic[] = "10.61.1.1";
@@ -41,64 +31,12 @@ std::string Device(const char* address) {
     return std::string(address) + ":80";
 }
 
-struct Exchange {
-    std::string reply;   // every byte received until the device closed or the budget ran out
-    bool closed = false; // the device closed its side
-};
-
-// One HTTP/1.0 exchange over a fresh connection, as the device client makes it.
-Exchange
-Send(const std::string& address, uint16_t port, const std::string& request,
-     std::chrono::milliseconds budget = std::chrono::duration_cast<std::chrono::milliseconds>(kReplyBudget)) {
-    Exchange result;
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &target.sin_addr);
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
-        ADD_FAILURE() << "connect " << address << ": " << std::strerror(errno);
-        close(fd);
-        return result;
-    }
-    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
-        ADD_FAILURE() << "send: " << std::strerror(errno);
-    const auto end = Clock::now() + budget;
-    for (auto now = Clock::now(); now < end; now = Clock::now()) {
-        pollfd readable{fd, POLLIN, 0};
-        if (poll(&readable, 1,
-                 static_cast<int>(
-                     std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count())) <= 0)
-            break;
-        char piece[4096];
-        ssize_t size = read(fd, piece, sizeof piece);
-        if (size <= 0) {
-            result.closed = true;
-            break;
-        }
-        result.reply.append(piece, static_cast<size_t>(size));
-    }
-    close(fd);
-    return result;
-}
-
-std::string Get(const std::string& target, const std::string& extraHeaders = "") {
-    return "GET " + target + " HTTP/1.0\r\nAccept: */*\r\n" + extraHeaders + "\r\n";
-}
-
-std::string Post(const std::string& path, const std::string& body, const std::string& extraHeaders = "") {
-    return "POST " + path + " HTTP/1.0\r\n" + extraHeaders +
-           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-int Status(const std::string& reply) {
-    return reply.compare(0, 9, "HTTP/1.0 ") == 0 ? std::atoi(reply.c_str() + 9) : -1;
-}
-
-std::string Body(const std::string& reply) {
-    size_t end = reply.find("\r\n\r\n");
-    return end == std::string::npos ? "" : reply.substr(end + 4);
-}
+using rawhttp::Body;
+using rawhttp::Exchange;
+using rawhttp::Get;
+using rawhttp::Post;
+using rawhttp::Send;
+using rawhttp::Status;
 
 // The quoted value of `name="..."` in a reply's WWW-Authenticate header.
 std::string ChallengeField(const std::string& reply, const std::string& name) {
