@@ -2,11 +2,14 @@
 // device file and the parameter fixtures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/devsim/http_device_config.h"
 #include "lab/devsim/http_request.h"
+#include "lab/devsim/identity_device.h"
 #include "lab/devsim/param_list.h"
 
 namespace {
@@ -132,6 +135,47 @@ TEST(HttpDeviceFileTest, CountLinesExpandAndBadLinesAreNamed) {
     }
 }
 
+TEST(IdentityDeviceFileTest, OneLineGivesBothSidesOneIdentity) {
+    std::vector<devsim::IdentityDevice> devices;
+    std::string error;
+    ASSERT_TRUE(devsim::ParseIdentityDeviceFile(
+        "mac=00AA11223344 address=10.61.3.1 port=8080 params=p model=PN auth=basic password=pw "
+        "back-via-linklocal=169.254.1.2 never-back pppoe-test=05,,00\n",
+        "dir", &devices, &error))
+        << error;
+    ASSERT_EQ(devices.size(), 1u);
+    const devsim::IdentityDevice& device = devices[0];
+    EXPECT_EQ(device.http.id, "00AA11223344");
+    EXPECT_EQ(device.http.paramsPath, "dir/p");
+    EXPECT_EQ(device.discovery.http, 8080);
+    ASSERT_TRUE(device.discovery.ip.has_value());
+    EXPECT_EQ(*device.discovery.ip, (std::array<uint8_t, 4>{10, 61, 3, 1}));
+    EXPECT_EQ(device.http.presets,
+              (std::vector<std::pair<std::string, std::string>>{{"network_ipaddress", "10.61.3.1"}}));
+    EXPECT_EQ(device.reboot.linkLocal, "169.254.1.2");
+    EXPECT_TRUE(device.reboot.neverBack);
+    EXPECT_EQ(device.http.scripts.at(devsim::kPppoeTestResultCgi), (std::vector<std::string>{"05", "", "00"}));
+
+    const struct {
+        const char* line;
+        const char* error;
+    } kBad[] = {
+        {"address=10.61.3.1 params=p", "line 1: mac=, address= and params= are required"},
+        {"mac=00AA11223344 address=10.61.3.1 params=p ip=10.61.3.2",
+         "line 1: 'ip' has no meaning for a device of one identity"},
+        {"mac=00AA11223344 address=10.61.3.1 params=p delay=5",
+         "line 1: 'delay' has no meaning for a device of one identity"},
+        {"mac=00AA11223344 address=10.61.3.1 params=p back-via-linklocal=10.0.0.1",
+         "line 1: bad value in 'back-via-linklocal=10.0.0.1'"},
+        {"mac=00AA11223344 address=10.61.3.1 params=p reboot-ms=soon", "line 1: bad value in 'reboot-ms=soon'"},
+    };
+    for (const auto& c : kBad) {
+        devices.clear();
+        EXPECT_FALSE(devsim::ParseIdentityDeviceFile(c.line, "", &devices, &error)) << c.line;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(ParamListTest, ReadsFixturesAndRendersTheReply) {
     devsim::ParamList list;
     std::string error;
@@ -141,6 +185,9 @@ TEST(ParamListTest, ReadsFixturesAndRendersTheReply) {
     list.Set("new_one", "n");
     EXPECT_EQ(list.Render(), "a_b='x'\r\nquote='it's'\r\nempty='now'\r\nnew_one='n'\r\n");
     EXPECT_EQ(list.Render({"new_one", "missing", "a_b"}), "new_one='n'\r\na_b='x'\r\n");
+    // A word that is no name stands for its group, in list order; a part of a word names none.
+    EXPECT_EQ(list.Render({"new", "a"}), "new_one='n'\r\na_b='x'\r\n");
+    EXPECT_EQ(list.Render({"quo", "new_"}), "");
     EXPECT_FALSE(devsim::ParamList::Parse("ok='1'\r\nbroken\r\n", &list, &error));
     EXPECT_EQ(error, "line 2: not of the form name='value'");
 }
