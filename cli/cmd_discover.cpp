@@ -12,7 +12,9 @@
 
 #include "brand/brand.h"
 #include "cli/commands.h"
+#include "cli/device_search.h"
 #include "cli/json_text.h"
+#include "cli/terminal_text.h"
 #include "discovery/device_table.h"
 #include "discovery/drm_diagnosis.h"
 #include "discovery/drm_result.h"
@@ -38,33 +40,6 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-// Accepts 12 hexadecimal digits in either case, or the six pairs separated by "-" or ":" as device lists show
-// them, and gives the 12-digit upper-case form the module takes.
-bool NormaliseMac(const char* text, std::string* out) {
-    constexpr size_t kSeparatedLength = 17;
-    std::string digits = text;
-    if (digits.size() == kSeparatedLength) {
-        const char separator = digits[2];
-        if (separator != '-' && separator != ':')
-            return false;
-        std::string joined;
-        for (size_t i = 0; i < kSeparatedLength; ++i) {
-            if (i % 3 != 2)
-                joined += digits[i];
-            else if (digits[i] != separator)
-                return false;
-        }
-        digits = joined;
-    }
-    for (char& c : digits)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    uint8_t mac[6];
-    if (DRMWire_MacTextToBytes(digits.c_str(), mac) != DRM_OK)
-        return false;
-    *out = digits;
-    return true;
-}
-
 bool ParseSeconds(const char* text, double* out) {
     char* end = nullptr;
     double value = std::strtod(text, &end);
@@ -84,7 +59,7 @@ int ParseOptions(int argc, char** argv, DiscoverOptions* options, bool* done) {
             if (!hasValue || !ParseSeconds(argv[++i], &options->seconds))
                 return UsageError("--seconds needs a number of seconds above 0 and at most 3600");
         } else if (arg == "--mac") {
-            if (!hasValue || !NormaliseMac(argv[++i], &options->mac))
+            if (!hasValue || !DeviceSearch_NormaliseMac(argv[++i], &options->mac))
                 return UsageError("--mac needs a MAC address of 12 hexadecimal digits, like 0011AABBCCDD or "
                                   "00-11-AA-BB-CC-DD");
         } else if (arg == "--all") {
@@ -116,26 +91,6 @@ std::vector<DeviceRow> MakeRows(const std::vector<DeviceRecord>& devices) {
         rows[i].record = &devices[i];
     }
     return rows;
-}
-
-// Device text as a terminal may show it: a control byte or DEL in a name the device chose would otherwise
-// reach the terminal as an escape sequence (moving the cursor, rewriting earlier rows, setting the title),
-// so each such byte is shown as \xNN. Other bytes pass as they are.
-std::string TerminalText(const char* deviceText) {
-    constexpr unsigned char kFirstPrintable = 0x20;
-    constexpr unsigned char kDelete = 0x7F;
-    std::string shown;
-    for (const char* at = deviceText; *at; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte < kFirstPrintable || byte == kDelete) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        } else {
-            shown += *at;
-        }
-    }
-    return shown;
 }
 
 void PrintJson(const std::vector<DeviceRow>& rows) {

@@ -7,5 +7,6 @@ int RunDiscoverCommand(int argc, char** argv);
 int RunNetenvCommand(int argc, char** argv);
 int RunParamsCommand(int argc, char** argv);
 int RunCommandCommand(int argc, char** argv);
+int RunInfoCommand(int argc, char** argv);
 
 #endif

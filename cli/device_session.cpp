@@ -51,9 +51,10 @@ bool ReadPasswordLine(FILE* in, std::string* password) {
     return read && fits;
 }
 
-// Reads one line from the terminal with echo switched off.
-bool PromptPassword(std::string* password) {
-    fprintf(stderr, "Password: ");
+} // namespace
+
+bool ReadTerminalPassword(const char* prompt, std::string* password) {
+    fprintf(stderr, "%s", prompt);
     fflush(stderr);
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0)
@@ -67,9 +68,11 @@ bool PromptPassword(std::string* password) {
     return read;
 }
 
+namespace {
+
 // --password -: the first line of standard input, or on a terminal a line typed without echo.
 bool ReadPasswordFromStdin(std::string* password, std::string* error) {
-    if (isatty(STDIN_FILENO) ? PromptPassword(password) : ReadPasswordLine(stdin, password))
+    if (isatty(STDIN_FILENO) ? ReadTerminalPassword("Password: ", password) : ReadPasswordLine(stdin, password))
         return true;
     *error = "--password -: no password of at most 64 characters on standard input";
     return false;
@@ -156,7 +159,7 @@ bool CompleteDeviceOptions(DeviceOptions* options, std::string* error) {
         *error = "no --password-file or --password given, and stdin is not a terminal to ask for it";
         return false;
     }
-    if (!PromptPassword(&options->password)) {
+    if (!ReadTerminalPassword("Password: ", &options->password)) {
         *error = "no password of at most 64 characters was entered";
         return false;
     }
@@ -203,6 +206,10 @@ int32_t CDeviceSession::Connect(const DeviceOptions& options) {
 int ReportDeviceFailure(const char* command, const char* what, int32_t code) {
     fprintf(stderr, "setrova-cli %s: %s: %s (0x%08X)\n", command, what, ServerResult_Text(code),
             static_cast<unsigned>(code));
+    return ReportDeviceExit(code);
+}
+
+int ReportDeviceExit(int32_t code) {
     if (SERVER_RESULT_IS_OWN(code))
         return kLibraryExitBase + static_cast<int>(static_cast<uint32_t>(code) & kLibraryCodeMask);
     return 1;

@@ -27,6 +27,10 @@ extern const char* const kConnectionUsage;
 // names the file and what went wrong, never the password.
 int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* options, std::string* error);
 
+// Reads one line typed on the terminal with echo switched off, after `prompt` on stderr. False when stdin
+// is no terminal or no password of at most 64 characters was entered.
+bool ReadTerminalPassword(const char* prompt, std::string* password);
+
 // Completes the options once all are parsed: --host is required, and a password not given is asked for on
 // the terminal without echo. Nothing waits for input when stdin is not a terminal: false with *error then.
 bool CompleteDeviceOptions(DeviceOptions* options, std::string* error);
@@ -55,5 +59,7 @@ class CDeviceSession {
 // Prints "setrova-cli <command>: <what>: <code text> (0x........)" on stderr and returns the exit status
 // for the code: 64 + the low six bits for a device-control library code (0x800900xx), 1 for any other.
 int ReportDeviceFailure(const char* command, const char* what, int32_t code);
+// The exit status for a code alone, as ReportDeviceFailure gives it.
+int ReportDeviceExit(int32_t code);
 
 #endif

@@ -20,6 +20,9 @@ const Subcommand kSubcommands[] = {
     {"params", RunParamsCommand,
      "params get NAME... | set NAME=VALUE... | dump  --host HOST [--port P] [--user U] "
      "[--password-file FILE | --password -] [--timeout MS]"},
+    {"info", RunInfoCommand,
+     "info --mac MAC | --host HOST [--json] [--show-secret NAME]... [--yes] [--seconds S] [--port P] "
+     "[--password-file FILE | --password -] [--timeout MS]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},
@@ -42,7 +45,7 @@ void PrintHelp() {
     std::printf("\nOptions:\n"
                 "  -h, --help         shows this help (also after a command name, for its own)\n"
                 "  --version          shows the version\n");
-    std::printf("\nOptions of the device commands (params, command):\n%s", kConnectionUsage);
+    std::printf("\nOptions of the device commands (params, command, info):\n%s", kConnectionUsage);
 }
 
 } // namespace
