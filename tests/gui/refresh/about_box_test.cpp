@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "tests/gui/refresh/main_dialog_in_lab.h"
-#include "tests/gui/refresh/window_picture.h"
+#include "tests/gui/support/window_picture.h"
 
 namespace {
 

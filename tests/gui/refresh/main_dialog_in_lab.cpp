@@ -11,7 +11,6 @@
 #include "brand/brand.h"
 #include "tests/gui/startup/device_rows.h"
 #include "tests/gui/support/gui_pump.h"
-#include "tests/gui/support/gui_test_app.h"
 #include "tests/support/lab_current.h"
 
 namespace {
@@ -37,18 +36,6 @@ std::string LabScratchDirectory(const char* name) {
     return path;
 }
 
-const GuiTestAppRegistration kLabApp([]() -> wxApp* {
-    const std::string stateHome = LabScratchDirectory("gui-refresh-state");
-    if (!stateHome.empty()) {
-        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", LabScratchDirectory("gui-refresh-runtime").c_str(), 1);
-    }
-    AppOptions options;
-    options.prompter = &LabPrompter();
-    options.instanceLockDirectory = LabScratchDirectory("gui-refresh-lock");
-    return new CKX2App(options);
-});
-
 // The application's own initialisation, once per program as at start-up; its result.
 int32_t InitialiseOnce() {
     static const int32_t result = [] {
@@ -61,6 +48,17 @@ int32_t InitialiseOnce() {
 }
 
 } // namespace
+
+wxApp* NewLabApp(AppOptions options) {
+    const std::string stateHome = LabScratchDirectory("gui-main-dialog-state");
+    if (!stateHome.empty()) {
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", LabScratchDirectory("gui-main-dialog-runtime").c_str(), 1);
+    }
+    options.prompter = &LabPrompter();
+    options.instanceLockDirectory = LabScratchDirectory("gui-main-dialog-lock");
+    return new CKX2App(options);
+}
 
 CKX2App& MainDialogInLab::App() {
     return *static_cast<CKX2App*>(wxTheApp);
@@ -98,6 +96,13 @@ void MainDialogInLab::TearDown() {
         dialog_->Destroy();
     dialog_ = nullptr;
     PumpEventsFor(kSettleMs);
+}
+
+std::vector<std::string> MainDialogInLab::TakeMessages() {
+    const std::vector<std::string> lines = Prompter().Lines();
+    const std::vector<std::string> taken(lines.begin() + static_cast<long>(messagesBefore_), lines.end());
+    messagesBefore_ = lines.size();
+    return taken;
 }
 
 void MainDialogInLab::Click(const char* buttonName) {

@@ -1,6 +1,7 @@
 // What the in-process GUI lab tests share: the program's own application object (a scripted prompter, its
 // state, runtime and lock directories in the lab's scratch folder), initialised once, and a main dialog of
 // each test's own built as the program's main flow builds it, with the search target and brand tag set.
+// Each test program registers its application with NewLabApp.
 #ifndef SETROVA_TESTS_GUI_REFRESH_MAIN_DIALOG_IN_LAB_H
 #define SETROVA_TESTS_GUI_REFRESH_MAIN_DIALOG_IN_LAB_H
 
@@ -9,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app/app_options.h"
 #include "app/application.h"
 #include "app/main_dialog.h"
 #include "tests/gui/support/gui_driver.h"
 #include "tests/support/scripted_prompter.h"
+
+class wxApp;
+
+// The program's application object for a lab test program, with `options` and the lab's scripted prompter
+// and folders. For the program's GuiTestAppRegistration.
+wxApp* NewLabApp(AppOptions options);
 
 class MainDialogInLab : public testing::Test {
   protected:
@@ -22,6 +30,9 @@ class MainDialogInLab : public testing::Test {
 
     static CKX2App& App();
     static CScriptedPrompter& Prompter();
+    // The "caption|text" lines shown since the test began or the last call; TearDown then expects no
+    // others.
+    std::vector<std::string> TakeMessages();
 
     // A click on the named button of the main dialog, handled before this returns.
     void Click(const char* buttonName);

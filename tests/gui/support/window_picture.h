@@ -1,6 +1,6 @@
 // A picture of one window as it stands on the (test's own) screen, for the screenshots of the run script.
-#ifndef SETROVA_TESTS_GUI_REFRESH_WINDOW_PICTURE_H
-#define SETROVA_TESTS_GUI_REFRESH_WINDOW_PICTURE_H
+#ifndef SETROVA_TESTS_GUI_WINDOW_PICTURE_H
+#define SETROVA_TESTS_GUI_WINDOW_PICTURE_H
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tests/gui/refresh/window_picture.h"
+#include "tests/gui/support/window_picture.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>

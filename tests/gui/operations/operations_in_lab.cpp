@@ -1,0 +1,53 @@
+#include "tests/gui/operations/operations_in_lab.h"
+
+#include <wx/listctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstring>
+#include <memory>
+
+#include "brand/brand.h"
+#include "discovery/device_record.h"
+#include "tests/gui/startup/device_rows.h"
+#include "tests/gui/support/gui_pump.h"
+
+namespace {
+
+constexpr int kListedWithinMs = 5000;
+
+void CopyText(const std::string& text, char* out, size_t size) {
+    std::strncpy(out, text.c_str(), size - 1);
+    out[size - 1] = '\0';
+}
+
+} // namespace
+
+std::string MacText(const std::string& macHex) {
+    std::string text;
+    for (size_t i = 0; i < macHex.size(); i += 2)
+        text += (i ? "-" : "") + macHex.substr(i, 2);
+    return text;
+}
+
+void OperationsInLab::ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort) {
+    auto record = std::make_unique<DeviceRecord>();
+    CopyText(std::string(brand::kBrandTag) + "Lab-Cam", record->deviceName, sizeof record->deviceName);
+    for (size_t i = 0; i < 6; ++i)
+        record->mac[i] = static_cast<uint8_t>(std::stoul(macHex.substr(2 * i, 2), nullptr, 16));
+    CopyText(ipText, record->ipText, sizeof record->ipText);
+    CopyText("PN2100", record->modelName, sizeof record->modelName);
+    record->httpPort = httpPort;
+    App().PostDeviceFound(std::move(record));
+    const std::string mac = MacText(macHex);
+    ASSERT_TRUE(PumpEventsUntil([&] { return RowsListMac(Rows(), mac); }, kListedWithinMs)) << mac;
+    auto* list = XRCCTRL(*dialog_, "m_listCtrlDevice", wxListCtrl);
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const bool chosen = list->GetItemText(row, 0).utf8_string() == mac;
+        list->SetItemState(row, chosen ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    }
+}
+
+void OperationsInLab::TearDown() {
+    Prompter().onShow = nullptr;
+    MainDialogInLab::TearDown();
+}
