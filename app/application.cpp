@@ -121,17 +121,17 @@ void CKX2AppBase::OnDeviceFound(wxThreadEvent& event) {
 }
 
 void CKX2AppBase::OnDeviceAdded(size_t index) {
-    if (!eventTarget_)
-        return;
-    auto* event = new wxThreadEvent(SETROVA_EVT_DEVICE_ADDED);
-    event->SetInt(static_cast<int>(index));
-    wxQueueEvent(eventTarget_, event);
+    PostRowEvent(SETROVA_EVT_DEVICE_ADDED, index);
 }
 
 void CKX2AppBase::OnDeviceUpdated(size_t index) {
+    PostRowEvent(SETROVA_EVT_DEVICE_UPDATED, index);
+}
+
+void CKX2AppBase::PostRowEvent(wxEventType type, size_t index) {
     if (!eventTarget_)
         return;
-    auto* event = new wxThreadEvent(SETROVA_EVT_DEVICE_UPDATED);
+    auto* event = new wxThreadEvent(type);
     event->SetInt(static_cast<int>(index));
     wxQueueEvent(eventTarget_, event);
 }

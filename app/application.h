@@ -78,6 +78,8 @@ class CKX2AppBase : public wxApp, public ISearchTarget, public IDeviceTableListe
 
   private:
     void OnDeviceFound(wxThreadEvent& event);
+    // Queues a row event with the table index to the event target, if any.
+    void PostRowEvent(wxEventType type, size_t index);
 
     AppOptions options_;
     std::unique_ptr<IUserPrompter> ownPrompter_;
