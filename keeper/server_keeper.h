@@ -78,6 +78,16 @@ struct ServerKeeperServices {
     ServerKeeperWaits waits;
 };
 
+// The device's PPPoE connection state, as QueryPppoeStatus reports it.
+enum PppoeState : uint32_t {
+    kPppoeConnected = 0,        // "00"
+    kPppoeState01 = 1,          // "01"
+    kPppoeState02 = 2,          // "02"
+    kPppoeStateOther = 3,       // any other answer
+    kPppoeNoStatus = 4,         // the device has no PPPoE status
+    kPppoeStillConnecting = 5,  // still "03" after every extra request
+};
+
 class CServerKeeper {
   public:
     // Connects (asking once the first connection has failed), logs in and loads the device's settings.
@@ -104,10 +114,16 @@ class CServerKeeper {
     // Factory restore, then the reboot wait. 0 or the first failure's code.
     int32_t Restore();
 
-    // Status queries; each returns 0 or a code and sets the flag or state (see the implementation).
+    // Status queries. While the device answers "03" (still working) the query is repeated a second later:
+    // three more times for DDNS and UPnP, 512 for the other two.
+    // DDNS update and UPnP port forwarding: 0 with the flag set when done; otherwise the flag is clear and
+    // the code tells the device's answer (SERVER_KEEPER_E_DDNS_* / _UPNP_*, NO_STATUS without the CGI).
     int32_t QueryDdnsUpdateStatus(uint32_t* updated);
     int32_t QueryUpnpPortForwardingStatus(uint32_t* forwarded);
+    // 0 with *direct = 1 for a direct connection ("00") and 0 for one behind a router ("01"); -1 with
+    // *direct = 1 for any other answer.
     int32_t QueryConnectionType(uint32_t* direct);
+    // 0 with one of the PppoeState values (kPppoeNoStatus when the device has no such CGI).
     int32_t QueryPppoeStatus(uint32_t* state);
     // Tries a PPPoE account on the device and puts the loaded account back. 0 with *success = 1 when the
     // device reached the Internet with it.
@@ -115,6 +131,48 @@ class CServerKeeper {
 
     // The device's spelling of a boolean; -1 when the load found none.
     int32_t FormatBoolean(bool value, std::string* text) const;
+
+    // The write side, used by the settings model between the load and Apply. A setter of a device parameter
+    // updates the keeper and queues the change in the library's pending batch (the parameter must exist
+    // on the device); nothing reaches the device before Apply. Each returns 0, OS_E_BAD_ARGUMENT for a
+    // text over its limit or a value out of range (the keeper then stays as it was), or the library's code.
+    int32_t SetHostName(const std::string& hostName);         // system_hostname, 128 characters
+    int32_t SetRootPassword(const std::string& password);     // applied after the reboot; 64 characters
+    int32_t SetDateTimeMode(uint32_t mode);                   // 0 keep, 1 sync with the PC, 3 automatic
+    int32_t SetManualDateTime(const std::string& date, const std::string& time); // mode 2, "%Y/%m/%d"
+    int32_t SetNetworkType(uint32_t type);                    // 0 LAN, 1 PPPoE
+    int32_t SetPppoeUser(const std::string& user);            // 32 characters
+    int32_t SetPppoePassword(const std::string& password);    // 64 characters
+    int32_t SetIpAddress(const std::string& address);         // 15 characters each, dotted texts
+    int32_t SetSubnetMask(const std::string& mask);
+    int32_t SetRouter(const std::string& router);
+    int32_t SetDns1(const std::string& dns);
+    int32_t SetDns2(const std::string& dns);
+    int32_t SetDhcp(bool dhcp);                               // network_resetip in the device's spelling
+    int32_t SetHttpPort(uint32_t port);                       // the alternate port when the device has one
+    int32_t SetRtspPort(uint32_t port);                       // the port setters ignore 0
+    int32_t SetRtpVideoPort(uint32_t port);
+    int32_t SetRtpAudioPort(uint32_t port);
+    int32_t SetUpnpPortForwarding(bool enabled);
+    int32_t SetWirelessConfig(const TWirelessConfig& config);
+    int32_t SetDdnsEnabled(bool enabled);                     // alone: writes only ddns_enable
+    // Enabled DDNS with its provider ("5" maker service, "24" custom server with `server`, ...), host name,
+    // user and key, through the DDNS setter of the device generation.
+    int32_t SetDdnsSettings(const std::string& provider, const std::string& server, const std::string& hostName,
+                            const std::string& user, const std::string& key);
+    void SetMobileView(bool on) { mobileView_ = on; }
+    void SetSwitchToAdhoc(bool on) { switchToAdhoc_ = on; }
+
+    // 64 on parameter-model devices, else 14.
+    uint32_t MaxPasswordLength() const;
+    // Whether the mobile stream can be switched on this model.
+    bool MobileViewApplies() const;
+    bool PasswordPending() const { return passwordPending_; }
+
+    // Sends the pending batch, waits through the reboot, logs in again on a new connection (asking after
+    // five failed connections), reloads, then sets the date and time, the new root password and the mobile
+    // view. 0, or the first failing step's code. Runs on a worker.
+    int32_t Apply();
 
     // Identity.
     const uint8_t* Mac() const { return mac_; }
@@ -204,6 +262,14 @@ class CServerKeeper {
     std::unique_ptr<IDDNSGetter> ddnsGetter_;
 
     DeviceSettings settings_;
+
+    // The write side's own state.
+    std::string newPassword_;
+    bool passwordPending_ = false;
+    std::string manualDate_; // "%Y/%m/%d", with mode 2
+    std::string manualTime_; // "%H:%M:%S"
+    bool mobileView_ = false;
+    bool switchToAdhoc_ = false;
 
     // The address and port the device is reached at. The discovery callback writes them from the
     // discovery worker during the reboot wait, so they are read and written under the lock.

@@ -57,16 +57,6 @@ int32_t JobResult(int32_t requestResult, const std::string& status, const JobSta
     return codes.other;
 }
 
-// PPPoE connection states.
-enum : uint32_t {
-    kPppoeConnected = 0,
-    kPppoeState01 = 1,
-    kPppoeState02 = 2,
-    kPppoeStateOther = 3,
-    kPppoeNoStatus = 4,
-    kPppoeStillConnecting = 5,
-};
-
 int32_t PppoeTestResult(const std::string& status) {
     if (status == "00")
         return 0;
