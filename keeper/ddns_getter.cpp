@@ -29,14 +29,3 @@ bool DDNSGetter_Common::ReadTrue(const std::string& name, int32_t* result) {
     *result = Read(name, &value);
     return *result == SERVER_OK && BooleanStyle_IsTrueWord(value);
 }
-
-std::unique_ptr<IDDNSGetter> DDNSGetter_ForGeneration(int32_t generation, ServerManager* manager) {
-    switch (generation) {
-    case 4:
-        return std::make_unique<DDNSGetter_Q7>(manager);
-    case 6:
-        return std::make_unique<DDNSGetter_Marlow>(manager);
-    default:
-        return std::make_unique<DDNSGetter_General>(manager);
-    }
-}

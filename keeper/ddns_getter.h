@@ -1,10 +1,10 @@
 // Reading a device's DDNS settings: three variants for the three ways device firmware families name their
-// DDNS parameters, chosen by the device generation when the keeper loads the device.
+// DDNS parameters, chosen with the setter of the same family by the device generation when the keeper
+// loads the device (keeper/ddns_variant.h).
 #ifndef SETROVA_KEEPER_DDNS_GETTER_H
 #define SETROVA_KEEPER_DDNS_GETTER_H
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "devctl/api/server_controller.h"
@@ -41,9 +41,5 @@ class IDDNSGetter {
   protected:
     bool oemForm_ = false;
 };
-
-// The getter of a device generation: 4 the "Q7" family, 6 the "Marlow" family, any other the general one.
-// `manager` must outlive the getter.
-std::unique_ptr<IDDNSGetter> DDNSGetter_ForGeneration(int32_t generation, ServerManager* manager);
 
 #endif

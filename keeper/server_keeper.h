@@ -21,6 +21,7 @@
 #include "devctl/api/server_controller.h"
 #include "discovery/device_record.h"
 #include "keeper/ddns_getter.h"
+#include "keeper/ddns_setter.h"
 #include "keeper/device_settings.h"
 #include "keeper/server_keeper_result.h"
 #include "keeper/thread_helper.h"
@@ -223,9 +224,32 @@ class CServerKeeper {
     int32_t LoadInfoFromServer_Wireless();
     int32_t LoadAddress();
     int32_t DecideWireless(bool* wireless);
-    int32_t ReadCommandReply(const char* url, std::string* reply);
+    int32_t ReadCommandReply(const char* url, std::string* reply, uint32_t replySize = 1024);
     int32_t LoadWepSettings();
     int32_t LoadWpaSettings();
+
+    // The write side's pieces.
+    int32_t QueueParam(const char* name, const std::string& value);
+    int32_t QueueBoolean(const char* name, bool value);
+    int32_t QueueAddress(const char* name, const std::string& address, std::string* field);
+    int32_t QueuePort(const char* name, uint32_t port);
+
+    // What apply still has to do after the reload, kept across it (the reload reads the device afresh).
+    struct ApplySnapshot {
+        uint32_t dateTimeMode = 0;
+        std::string manualDate;
+        std::string manualTime;
+        bool passwordPending = false;
+        std::string newPassword;
+        bool mobileView = false;
+    };
+    ApplySnapshot TakeSnapshot() const;
+    int32_t ReloadServerMgr();
+    int32_t SetSystemTime(const ApplySnapshot& snapshot);
+    int32_t ChangePassword(const ApplySnapshot& snapshot);
+    int32_t ApplyMobileView(const ApplySnapshot& snapshot);
+    int32_t TurnMobileStreamOn();
+    int32_t TurnMobileStreamOff();
 
     // The reboot wait's pieces.
     static int32_t OnDiscovery(void* context, uint32_t event, void* data);
@@ -260,6 +284,7 @@ class CServerKeeper {
     bool secondProductLine_ = false;
     BooleanStyle booleanStyle_ = BooleanStyle::kUnknown;
     std::unique_ptr<IDDNSGetter> ddnsGetter_;
+    std::unique_ptr<IDDNSSetter> ddnsSetter_; // of the same family as the getter
 
     DeviceSettings settings_;
 

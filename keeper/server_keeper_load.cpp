@@ -2,9 +2,11 @@
 // device spells booleans and wireless enumerations so that apply writes them back alike.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/os_result.h"
 #include "brand/brand.h"
+#include "keeper/ddns_variant.h"
 #include "keeper/device_generation.h"
 #include "keeper/device_params.h"
 #include "keeper/keeper_trace.h"
@@ -95,7 +97,10 @@ int32_t CServerKeeper::LoadInfoFromServer_Init() {
         return OS_FAIL;
     }
     ddnsGetter_.reset();
-    ddnsGetter_ = DDNSGetter_ForGeneration(generation_, manager_);
+    ddnsSetter_.reset();
+    DdnsVariant ddns = DdnsVariant_ForGeneration(generation_, manager_);
+    ddnsGetter_ = std::move(ddns.getter);
+    ddnsSetter_ = std::move(ddns.setter);
     ddnsGetter_->SetOemForm(Contains(firmwareVersion_, brand::kOemFirmwareTags[0]) ||
                             Contains(firmwareVersion_, brand::kOemFirmwareTags[1]));
     firstProductLine_ = DeviceGeneration_HasProductLinePrefix(firmwareVersion_, 0);

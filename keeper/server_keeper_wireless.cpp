@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kTextSize = 128;
 constexpr uint32_t kWepKeySize = 27;
 constexpr uint32_t kPreSharedKeySize = 65;
-constexpr uint32_t kProbeReplySize = 1024;
 constexpr char kCapabilityUrl[] = "/cgi-bin/admin/getparam.cgi?capability_network_wireless";
 constexpr char kCapabilityYes[] = "capability_network_wireless='1'";
 constexpr char kWirelessGroupUrl[] = "/cgi-bin/admin/getparam.cgi?wireless";
@@ -37,14 +36,14 @@ bool SixthCharacterSaysWireless(const std::string& modelName) {
 } // namespace
 
 // The reply of one getparam request, "" when the device sent nothing. 0 or the library's code.
-int32_t CServerKeeper::ReadCommandReply(const char* url, std::string* reply) {
-    std::vector<char> buffer(kProbeReplySize + 1, '\0');
-    uint32_t size = kProbeReplySize;
+int32_t CServerKeeper::ReadCommandReply(const char* url, std::string* reply, uint32_t replySize) {
+    std::vector<char> buffer(replySize + 1, '\0');
+    uint32_t size = replySize;
     const int32_t result = ServerManager_SendCommandReadBlock(manager_, url, 0, buffer.data(), &size, nullptr);
     // A reply larger than the buffer is a reply all the same: its beginning is what counts.
     if (result != SERVER_OK && result != SERVER_MORE_DATA)
         return result;
-    reply->assign(buffer.data(), size < kProbeReplySize ? size : kProbeReplySize);
+    reply->assign(buffer.data(), size < replySize ? size : replySize);
     return SERVER_OK;
 }
 
