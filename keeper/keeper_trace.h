@@ -13,4 +13,11 @@ inline std::string KeeperTrace_Code(const char* step, int32_t code) {
     return line;
 }
 
+// "[CServerKeeper] <step>:<code in lower-case hex>", the line apply writes after each of its steps.
+inline std::string KeeperTrace_Step(const char* step, int32_t code) {
+    char line[128];
+    std::snprintf(line, sizeof line, "[CServerKeeper] %s:%x", step, static_cast<unsigned>(code));
+    return line;
+}
+
 #endif

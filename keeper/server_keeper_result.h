@@ -38,6 +38,9 @@
 /* The reboot wait could not search for the device: no discovery module could be created or started on
  * any of the ports it tried. */
 #define SERVER_KEEPER_E_SEARCH_FAILED ((int32_t)0x80006021)
+/* Apply: the device's region size ("capability_videoin_resolution") is no WIDTHxHEIGHT of digits, so the
+ * mobile stream was not switched on. */
+#define SERVER_KEEPER_E_BAD_REGION_SIZE ((int32_t)0x80006022)
 
 /* The keeper's codes lie in 0x80006000 to 0x800060FF, inside the generic range. */
 #define SERVER_KEEPER_RESULT_IS_OWN(code) (((uint32_t)(code)&0xFFFFFF00u) == 0x80006000u)
