@@ -18,5 +18,8 @@ wxDECLARE_EVENT(SETROVA_EVT_SEARCH_WAIT_FINISHED, wxThreadEvent);
 // CThread_RestoreCamera has restored the device and waited for its reboot; GetInt() is the result (0
 // success).
 wxDECLARE_EVENT(SETROVA_EVT_RESTORE_FINISHED, wxThreadEvent);
+// CThread_SetupCamera has applied the settings (sent them, waited for the reboot, logged in again and set
+// the date and time, the password and the mobile stream); GetInt() is the result (0 success).
+wxDECLARE_EVENT(SETROVA_EVT_SETUP_FINISHED, wxThreadEvent);
 
 #endif

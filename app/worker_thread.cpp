@@ -53,3 +53,10 @@ CThread_RestoreCamera::CThread_RestoreCamera(wxEvtHandler* target, CServerKeeper
 int32_t CThread_RestoreCamera::Work() {
     return keeper_.Restore();
 }
+
+CThread_SetupCamera::CThread_SetupCamera(wxEvtHandler* target, CServerKeeper& keeper)
+    : CWorkerThread(target, SETROVA_EVT_SETUP_FINISHED), keeper_(keeper) {}
+
+int32_t CThread_SetupCamera::Work() {
+    return keeper_.Apply();
+}

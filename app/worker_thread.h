@@ -62,4 +62,17 @@ class CThread_RestoreCamera : public CWorkerThread {
     CServerKeeper& keeper_;
 };
 
+// Applies the settings staged on the keeper and waits through the device's reboot; then queues
+// SETROVA_EVT_SETUP_FINISHED with the result. Its one message ("Switch Network") goes through the keeper's
+// prompter, which carries it over to the GUI thread. Nothing else touches the keeper while it runs.
+class CThread_SetupCamera : public CWorkerThread {
+  public:
+    CThread_SetupCamera(wxEvtHandler* target, CServerKeeper& keeper);
+
+  private:
+    int32_t Work() override;
+
+    CServerKeeper& keeper_;
+};
+
 #endif
