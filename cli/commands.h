@@ -8,5 +8,8 @@ int RunNetenvCommand(int argc, char** argv);
 int RunParamsCommand(int argc, char** argv);
 int RunCommandCommand(int argc, char** argv);
 int RunInfoCommand(int argc, char** argv);
+int RunRestoreCommand(int argc, char** argv);
+int RunStatusCommand(int argc, char** argv);
+int RunPppoeTestCommand(int argc, char** argv);
 
 #endif

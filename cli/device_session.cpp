@@ -68,32 +68,26 @@ bool ReadTerminalPassword(const char* prompt, std::string* password) {
     return read;
 }
 
-namespace {
-
-// --password -: the first line of standard input, or on a terminal a line typed without echo.
-bool ReadPasswordFromStdin(std::string* password, std::string* error) {
-    if (isatty(STDIN_FILENO) ? ReadTerminalPassword("Password: ", password) : ReadPasswordLine(stdin, password))
+bool ReadSecretFromStdin(const char* option, const char* prompt, std::string* secret, std::string* error) {
+    if (isatty(STDIN_FILENO) ? ReadTerminalPassword(prompt, secret) : ReadPasswordLine(stdin, secret))
         return true;
-    *error = "--password -: no password of at most 64 characters on standard input";
+    *error = std::string(option) + " -: no password of at most 64 characters on standard input";
     return false;
 }
 
-// --password-file FILE: the first line of FILE. The error names the file and why, never its content.
-bool ReadPasswordFile(const char* path, std::string* password, std::string* error) {
+bool ReadSecretFile(const char* option, const char* path, std::string* secret, std::string* error) {
     FILE* file = fopen(path, "re");
     if (file == nullptr) {
-        *error = std::string("--password-file ") + path + ": cannot be read: " + strerror(errno);
+        *error = std::string(option) + " " + path + ": cannot be read: " + strerror(errno);
         return false;
     }
-    const bool read = ReadPasswordLine(file, password);
+    const bool read = ReadPasswordLine(file, secret);
     fclose(file);
     if (!read)
-        *error = std::string("--password-file ") + path +
-                 ": no password of at most 64 characters on its first line";
+        *error =
+            std::string(option) + " " + path + ": no password of at most 64 characters on its first line";
     return read;
 }
-
-} // namespace
 
 int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* options, std::string* error) {
     static const char* const kNames[] = {"--host",     "--port",          "--user",
@@ -127,11 +121,11 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
         }
         options->user = value;
     } else if (!strcmp(name, "--password-file")) {
-        if (!ReadPasswordFile(value, &options->password, error))
+        if (!ReadSecretFile(name, value, &options->password, error))
             return -1;
         options->passwordGiven = true;
     } else if (!strcmp(name, "--password") && !strcmp(value, "-")) {
-        if (!ReadPasswordFromStdin(&options->password, error))
+        if (!ReadSecretFromStdin(name, "Password: ", &options->password, error))
             return -1;
         options->passwordGiven = true;
     } else if (!strcmp(name, "--password")) {

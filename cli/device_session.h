@@ -31,6 +31,13 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
 // is no terminal or no password of at most 64 characters was entered.
 bool ReadTerminalPassword(const char* prompt, std::string* password);
 
+// A secret given by the option `option` ("--password", "--pppoe-password-file", ...), read at once so that
+// it never stands on the command line: the first line of the file `path`, or with ...FromStdin the first line
+// of standard input (on a terminal, a line typed without echo after `prompt`). At most 64 characters. *error
+// names the option, the file and what went wrong, never the secret.
+bool ReadSecretFile(const char* option, const char* path, std::string* secret, std::string* error);
+bool ReadSecretFromStdin(const char* option, const char* prompt, std::string* secret, std::string* error);
+
 // Completes the options once all are parsed: --host is required, and a password not given is asked for on
 // the terminal without echo. Nothing waits for input when stdin is not a terminal: false with *error then.
 bool CompleteDeviceOptions(DeviceOptions* options, std::string* error);

@@ -23,6 +23,15 @@ const Subcommand kSubcommands[] = {
     {"info", RunInfoCommand,
      "info --mac MAC | --host HOST [--json] [--show-secret NAME]... [--yes] [--seconds S] [--port P] "
      "[--password-file FILE | --password -] [--timeout MS]"},
+    {"restore", RunRestoreCommand,
+     "restore --mac MAC | --host HOST [--yes] [--json] [--seconds S] [--port P] "
+     "[--password-file FILE | --password -] [--timeout MS]"},
+    {"status", RunStatusCommand,
+     "status ddns|upnp|pppoe|conntype --mac MAC | --host HOST [--json] [--yes] [--seconds S] [--port P] "
+     "[--password-file FILE | --password -] [--timeout MS]"},
+    {"pppoe-test", RunPppoeTestCommand,
+     "pppoe-test --mac MAC | --host HOST --pppoe-user USER --pppoe-password-file FILE | --pppoe-password - "
+     "[--json] [--yes] [--seconds S] [--port P] [--password-file FILE | --password -] [--timeout MS]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},
@@ -40,12 +49,14 @@ int PrintUsage(FILE* out) {
 void PrintHelp() {
     std::printf(
         "setrova-cli finds network cameras and video servers on the local networks, shows the PC's network\n"
-        "environment and reads and sets the parameters of a device, without a window.\n\n");
+        "environment, reads and sets the parameters of a device, restores it to its factory settings and\n"
+        "asks it how its DDNS, UPnP and PPPoE stand, without a window.\n\n");
     PrintUsage(stdout);
     std::printf("\nOptions:\n"
                 "  -h, --help         shows this help (also after a command name, for its own)\n"
                 "  --version          shows the version\n");
-    std::printf("\nOptions of the device commands (params, command, info):\n%s", kConnectionUsage);
+    std::printf("\nOptions of the device commands (params, command, info, restore, status, pppoe-test):\n%s",
+                kConnectionUsage);
 }
 
 } // namespace
