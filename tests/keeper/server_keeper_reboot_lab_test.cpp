@@ -15,16 +15,11 @@
 #include "netenv/net_utility.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/sim_device_line.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-struct SimDevice {
-    const char* mac;     // 12 hex digits
-    const char* address; // where it starts
-    const char* extra;   // further keys of its device line
-};
 
 constexpr SimDevice kRebooting = {"00AA44000001", "10.61.4.1", ""};
 constexpr SimDevice kMoving = {"00AA44000002", "10.61.4.2", ""};
@@ -51,12 +46,8 @@ class ServerKeeperRebootLab : public testing::Test {
     static void SetUpTestSuite() {
         lab_ = lab::Current();
         lab::DeviceSimulator::Options options;
-        for (const SimDevice& device : kDevices) {
-            options.deviceLines.push_back(std::string("mac=") + device.mac + " name=PN2100-SETR-" + device.mac +
-                                          " model=PN2100 address=" + device.address +
-                                          " reboot-ms=1500 params=" + lab::FixturePath("gen2-general.params") +
-                                          " " + device.extra);
-        }
+        for (const SimDevice& device : kDevices)
+            options.deviceLines.push_back(SimDeviceLine(device));
         std::string error;
         simulator_ = lab::DeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
