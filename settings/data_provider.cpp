@@ -53,8 +53,7 @@ uint32_t PortValue(const std::string& text) {
     return static_cast<uint32_t>(value);
 }
 
-// The keeper's status when it failed, else the later one: a field that calls two setters reports the first
-// refusal.
+
 int32_t FirstFailure(int32_t first, int32_t second) { return first != OS_OK ? first : second; }
 
 std::string HostPart(const std::string& name) { return name.substr(0, name.find('.')); }
@@ -283,14 +282,20 @@ int32_t DataProvider::SetSystemField(int32_t field, const std::string& text) {
     }
 }
 
+// The account fields choose PPPoE and the address fields the LAN before their value is set, whatever the
+// outcome; a field reports the first refusal.
 int32_t DataProvider::SetNetworkField(int32_t field, const std::string& text) {
+    int32_t typeStatus = OS_OK;
     switch (field) {
     case kFieldPppoeUser:
-        return FirstFailure(keeper_.SetNetworkType(kNetworkPppoe), keeper_.SetPppoeUser(text));
+        typeStatus = keeper_.SetNetworkType(kNetworkPppoe);
+        return FirstFailure(typeStatus, keeper_.SetPppoeUser(text));
     case kFieldPppoePassword:
-        return FirstFailure(keeper_.SetNetworkType(kNetworkPppoe), keeper_.SetPppoePassword(text));
+        typeStatus = keeper_.SetNetworkType(kNetworkPppoe);
+        return FirstFailure(typeStatus, keeper_.SetPppoePassword(text));
     case kFieldIpAddress:
-        return FirstFailure(keeper_.SetNetworkType(kNetworkLan), keeper_.SetIpAddress(text));
+        typeStatus = keeper_.SetNetworkType(kNetworkLan);
+        return FirstFailure(typeStatus, keeper_.SetIpAddress(text));
     case kFieldSubnetMask:
         return keeper_.SetSubnetMask(text);
     case kFieldRouter:
@@ -300,7 +305,8 @@ int32_t DataProvider::SetNetworkField(int32_t field, const std::string& text) {
     case kFieldDns2:
         return keeper_.SetDns2(text);
     case kFieldDhcp:
-        return FirstFailure(keeper_.SetNetworkType(kNetworkLan), keeper_.SetDhcp(text == kTrue));
+        typeStatus = keeper_.SetNetworkType(kNetworkLan);
+        return FirstFailure(typeStatus, keeper_.SetDhcp(text == kTrue));
     default:
         return OS_OK;
     }
@@ -419,8 +425,13 @@ int32_t DataProvider::SetWirelessChoice(int32_t field, const std::string& text) 
             wireless_.authentication = 3;
         break;
     case kFieldWirelessKeyLength: {
+        // The number the text begins with, also when a translation puts it elsewhere in the word.
         unsigned long bits = 0;
-        if (LeadingDecimal(text, &bits))
+        if (is(kKeyLength64))
+            wireless_.keyLength = 64;
+        else if (is(kKeyLength128))
+            wireless_.keyLength = 128;
+        else if (LeadingDecimal(text, &bits))
             wireless_.keyLength = static_cast<int16_t>(bits);
         break;
     }
