@@ -9,11 +9,12 @@ if(NOT SETROVA_XGETTEXT OR NOT SETROVA_WXRC)
 endif()
 
 # The front ends' folders: the application shell and the dialogs of the keeper, the wizard, the access
-# information and the upgrade.
+# information and the upgrade; and the settings model, whose words and messages the wizard shows.
 file(GLOB_RECURSE catalogue_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h
   ${CMAKE_SOURCE_DIR}/keeper/*.cpp ${CMAKE_SOURCE_DIR}/keeper/*.h
   ${CMAKE_SOURCE_DIR}/wizard/*.cpp ${CMAKE_SOURCE_DIR}/wizard/*.h
+  ${CMAKE_SOURCE_DIR}/settings/*.cpp ${CMAKE_SOURCE_DIR}/settings/*.h
   ${CMAKE_SOURCE_DIR}/accessinfo/*.cpp ${CMAKE_SOURCE_DIR}/accessinfo/*.h
   ${CMAKE_SOURCE_DIR}/upgrade/*.cpp ${CMAKE_SOURCE_DIR}/upgrade/*.h)
 list(SORT catalogue_sources)
