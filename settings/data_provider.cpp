@@ -81,7 +81,6 @@ DataProvider::DataProvider(ISettingsKeeper& keeper, bool routerForwardsPorts, IU
     : keeper_(keeper), routerForwardsPorts_(routerForwardsPorts), prompter_(prompter),
       translate_(std::move(translate)) {
     // The staged record starts empty but keeps how this device writes its key length.
-    wireless_ = TWirelessConfig{};
     wireless_.keyLengthSuffix = keeper_.Settings().wirelessConfig.keyLengthSuffix;
 }
 
