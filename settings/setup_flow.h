@@ -84,12 +84,12 @@ struct SetupFlowContext {
     ISettingsKeeper& keeper;
     IUserPrompter& prompter;
     bool smart = false;
-    SetupDeviceFacts device;
+    SetupDeviceFacts device = {};
     NetworkInformation network = {}; // the PC's own address, mask, gateway and DNS servers
     bool routerForwardsPorts = false; // the router offers UPnP port forwarding
-    SetupFreeAddressFinder findFreeAddress;
+    SetupFreeAddressFinder findFreeAddress = {};
     // The keeper's mobile-view choice, used when applying (CServerKeeper::SetMobileView).
-    std::function<void(bool on)> setMobileView;
+    std::function<void(bool on)> setMobileView = {};
 };
 
 // Next on the System page. Manual mode: the PPPoE question where the device offers PPPoE, then the PPPoE or
