@@ -25,6 +25,9 @@ class IDeviceOperations {
     // The user has already agreed to lose the device's settings. The restore goes on behind its progress
     // dialog after this returns; `whenFinished` is called on the GUI thread once the result has been shown
     // (the device list is refreshed then), and not at all when no restore was started.
+    // True while an operation still runs on a worker after its call returned (a restore waiting for the
+    // device to come back): the program must not end under it, since the worker uses the controller.
+    virtual bool StillRunning() const = 0;
     virtual void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
                                  std::function<void()> whenFinished) = 0;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/device_operations.h"
+#include "app/restore_session.h"
 
 class CKX2AppBase;
 class CServerKeeper;
@@ -25,6 +26,7 @@ class CKeeperOperations : public IDeviceOperations {
     bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) override;
     void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
                          std::function<void()> whenFinished) override;
+    bool StillRunning() const override { return CRestoreSession::Running() > 0; }
 
   private:
     // Connects, logs in and loads the device's settings; null when that failed (the keeper's prompts were

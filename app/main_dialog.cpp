@@ -357,6 +357,8 @@ void CKX2DlgMain::OnPaintTitle(wxPaintEvent&) {
 }
 
 void CKX2DlgMain::OnTerminationPoll(wxTimerEvent&) {
-    if (TerminationSignals_Requested() && IsModal())
+    // A restore's worker still uses the device library, which ending the program would release under it:
+    // the poll goes on and the dialog closes once the restore has reported (a second signal ends at once).
+    if (TerminationSignals_Requested() && IsModal() && !app_.Operations().StillRunning())
         EndModal(wxID_CANCEL);
 }

@@ -17,6 +17,8 @@ constexpr uint32_t kGaugeIntervalMs = 1500;
 
 } // namespace
 
+int CRestoreSession::running_ = 0;
+
 void CRestoreSession::Start(wxWindow* parent, IUserPrompter& prompter, std::unique_ptr<CServerKeeper> keeper,
                             std::function<void()> whenFinished) {
     auto* session = new CRestoreSession(parent, prompter, std::move(keeper), std::move(whenFinished));
@@ -24,6 +26,7 @@ void CRestoreSession::Start(wxWindow* parent, IUserPrompter& prompter, std::uniq
         delete session; // no worker holds it
         return;
     }
+    ++running_;
     session->progress_.Show(_(kRestoreCaption), _("Restoring to default setting is in progress."), kGaugeStep,
                             kGaugeIntervalMs, wxEVT_NULL, kProgressStyleStandard);
 }
@@ -38,6 +41,7 @@ CRestoreSession::CRestoreSession(wxWindow* parent, IUserPrompter& prompter,
 CRestoreSession::~CRestoreSession() = default;
 
 void CRestoreSession::OnFinished(wxThreadEvent& event) {
+    --running_;
     progress_.Close();
     if (event.GetInt() != 0)
         prompter_.Show(PromptError(kRestoreCaption, N_("Restore to default setting failed!")));

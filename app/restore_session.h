@@ -24,6 +24,8 @@ class CRestoreSession : public wxEvtHandler {
     // session.
     static void Start(wxWindow* parent, IUserPrompter& prompter, std::unique_ptr<CServerKeeper> keeper,
                       std::function<void()> whenFinished);
+    // How many sessions have a worker that has not yet reported.
+    static int Running() { return running_; }
 
   private:
     CRestoreSession(wxWindow* parent, IUserPrompter& prompter, std::unique_ptr<CServerKeeper> keeper,
@@ -36,6 +38,7 @@ class CRestoreSession : public wxEvtHandler {
     std::unique_ptr<CServerKeeper> keeper_;
     std::function<void()> whenFinished_;
     CProgressHolder progress_;
+    static int running_; // GUI thread only
 };
 
 #endif

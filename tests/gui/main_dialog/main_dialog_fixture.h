@@ -35,12 +35,14 @@ class CRecordingOperations : public IDeviceOperations {
     bool Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) override;
     bool ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) override;
     bool Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) override;
+    bool StillRunning() const override { return stillRunning; }
     // Calls `whenFinished` at once when askForRefresh is set, as a finished restore does.
     void RestoreDefaults(wxWindow* parent, const DeviceRecord& device,
                          std::function<void()> whenFinished) override;
 
     std::vector<OperationCall> calls;
     bool askForRefresh = false; // what every operation returns
+    bool stillRunning = false;  // an operation's worker has not reported yet
 
   private:
     bool Record(const char* operation, const std::vector<DeviceRecord>& devices);

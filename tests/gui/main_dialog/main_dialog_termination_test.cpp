@@ -23,4 +23,25 @@ TEST_F(MainDialogTest, ATerminationSignalEndsTheModalDialog) {
     EXPECT_TRUE(TerminationSignals_Requested());
 }
 
+// While an operation's worker still uses the device library, the dialog stays; it closes once the worker
+// has reported.
+TEST_F(MainDialogTest, ATerminationSignalWaitsForARunningRestore) {
+    TerminationSignals_Install();
+    Operations().stillRunning = true;
+    dialog_->CallAfter([] { raise(SIGTERM); });
+    bool stillModalAfterRequest = false;
+    wxTimer workerReports;
+    workerReports.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stillModalAfterRequest = dialog_->IsModal();
+        Operations().stillRunning = false;
+    });
+    workerReports.StartOnce(1500); // six polls of the dialog go by first
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { dialog_->EndModal(wxID_OK); });
+    giveUp.StartOnce(kGiveUpMs);
+
+    EXPECT_EQ(dialog_->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(stillModalAfterRequest) << "the dialog closed under a running restore";
+}
+
 } // namespace
