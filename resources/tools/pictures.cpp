@@ -20,6 +20,8 @@ const Rgba kAmber{245, 188, 40, 255};
 // The face of dialogs and buttons in the usual GTK theme: the background of the pictures shown on them, so
 // that they blend in (the bitmaps carry no transparency).
 const Rgba kWindowFace{246, 245, 244, 255};
+// The setup wizard's notebook pages are white in that theme: the background of the pictures shown on them.
+const Rgba kPageFace = kWhite;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -248,13 +250,13 @@ const std::map<std::string, std::function<Canvas()>>& Painters() {
          }},
         {"check_48",
          [] {
-             Canvas canvas(48, 48, kWindowFace);
+             Canvas canvas(48, 48, kPageFace);
              DrawCheckMark(canvas, 24, 24, 21);
              return canvas;
          }},
         {"unplugethernet",
          [] {
-             Canvas canvas(96, 64, kWindowFace);
+             Canvas canvas(96, 64, kPageFace);
              // The socket at the left, the loose plug with its cable at the right.
              canvas.Fill(RoundedRect(4, 16, 34, 48, 3), kSlate);
              canvas.Fill(
