@@ -24,15 +24,19 @@ function(setrova_add_lab_test name)
   set_tests_properties(${name} PROPERTIES LABELS lab TIMEOUT 600)
 endfunction()
 
-# setrova_add_gui_test(<name> SOURCES <files...> LIBS <libs...>)
+# setrova_add_gui_test(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value>])
 # A GoogleTest program that creates real dialogs: its main (tests/gui/support) starts an X server of its own
-# (Xvfb) and the toolkit before the tests.
+# (Xvfb) and the toolkit before the tests. ENVIRONMENT is set for every test of the program.
 function(setrova_add_gui_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} setrova_gui_test_main GTest::gmock GTest::gtest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui)
+  if(T_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui)
+  endif()
 endfunction()
 
 # setrova_add_gui_lab_test(<name> SOURCES <files...> LIBS <libs...> [LAB_ARGS <setrova-lab run options...>])

@@ -29,55 +29,6 @@ namespace {
 const char kMainDocument[] = "KX2Res.h$._kx2.xrc";
 const char kSetupDocument[] = "KX2Res.h$._kx2_setup.xrc";
 
-// A top-level object of a document, loaded as the program loads it; destroyed with the test.
-class LoadedObject {
-  public:
-    LoadedObject(const wxString& name, bool isPanel) {
-        if (isPanel) {
-            m_owner = new wxFrame(nullptr, wxID_ANY, "panel host");
-            m_object = wxXmlResource::Get()->LoadPanel(m_owner, name);
-        } else {
-            m_object = wxXmlResource::Get()->LoadDialog(nullptr, name);
-            m_owner = m_object;
-        }
-    }
-    ~LoadedObject() {
-        if (m_owner)
-            m_owner->Destroy();
-    }
-    LoadedObject(const LoadedObject&) = delete;
-    LoadedObject& operator=(const LoadedObject&) = delete;
-
-    wxWindow* Get() const { return m_object; }
-    wxWindow* Find(const wxString& control) const {
-        return m_object ? m_object->FindWindow(control) : nullptr;
-    }
-
-  private:
-    wxWindow* m_owner = nullptr;
-    wxWindow* m_object = nullptr;
-};
-
-// Every test starts the way the program does: handlers initialised, an empty working folder, registration.
-// Whatever the toolkit logs as a warning or an error meanwhile (a bitmap it cannot open, a style it does
-// not know) fails the test.
-class EmbeddedResourcesTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        InitialiseResourceHandlersOnce();
-        ASSERT_TRUE(m_folder.Entered()) << "cannot work in an empty temporary folder";
-        ASSERT_TRUE(EmbeddedResources_Register());
-    }
-
-    void TearDown() override {
-        for (const wxString& line : m_problems.Lines())
-            ADD_FAILURE() << "the toolkit logged: " << line;
-    }
-
-    EmptyWorkingFolder m_folder;
-    ToolkitProblems m_problems;
-};
-
 // --- Every top-level object loads from memory ---------------------------------------------------------
 
 struct TopObjectCase {
@@ -134,17 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Documents, TopObjectTest, testing::ValuesIn(kTopObjects
                          [](const testing::TestParamInfo<TopObjectCase>& info) { return info.param.name; });
 
 // --- The controls the code looks up by name -----------------------------------------------------------
-
-enum class Shown { kYes, kNo };
-
-struct ControlCase {
-    const char* object;
-    bool isPanel;
-    const char* control;
-    const char* kind;  // the toolkit class the code casts to
-    const char* label; // nullptr: not checked (no label, or filled by the code)
-    Shown shown;
-};
 
 const ControlCase kControls[] = {
     {"dlgMain", false, "m_bmpTitle", "wxPanel", nullptr, Shown::kYes},
@@ -225,12 +165,6 @@ const ControlCase kControls[] = {
     {"dlgSetup", false, "m_nbSetup", "wxNotebook", nullptr, Shown::kYes},
 };
 
-void PrintTo(const ControlCase& c, std::ostream* out) {
-    *out << c.object << "/" << c.control;
-}
-
-class ControlTest : public EmbeddedResourcesTest, public testing::WithParamInterface<ControlCase> {};
-
 TEST_P(ControlTest, ExistsWithItsKindLabelAndVisibility) {
     const ControlCase& c = GetParam();
     LoadedObject loaded(c.object, c.isPanel);
@@ -240,15 +174,16 @@ TEST_P(ControlTest, ExistsWithItsKindLabelAndVisibility) {
     EXPECT_TRUE(control->IsKindOf(wxClassInfo::FindClass(c.kind)))
         << c.control << " is a " << control->GetClassInfo()->GetClassName() << ", not a " << c.kind;
     if (c.label) {
-        EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label));
+        const wxString expected = wxString::FromUTF8(c.label);
+        if (control->IsKindOf(wxCLASSINFO(wxStaticText)))
+            EXPECT_EQ(ReadableText(control->GetLabel()), ReadableText(expected));
+        else
+            EXPECT_EQ(control->GetLabel(), expected);
     }
     EXPECT_EQ(control->IsShown(), c.shown == Shown::kYes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, ControlTest, testing::ValuesIn(kControls),
-                         [](const testing::TestParamInfo<ControlCase>& info) {
-                             return std::string(info.param.object) + "_" + info.param.control;
-                         });
+INSTANTIATE_TEST_SUITE_P(Documents, ControlTest, testing::ValuesIn(kControls), ControlCaseName);
 
 // --- Details the code relies on -----------------------------------------------------------------------
 
