@@ -20,11 +20,12 @@ void OnWaitEnded(AsyncOperation* operation) {
     s->step(s, operation->result);
 }
 
-// The verb of the control line sent last: what a trace may say about it. Arguments stay out, since PASS
-// carries the password.
+// The verb of the operation's last control line: what a trace may say about it. Arguments stay out, since
+// PASS carries the password.
 std::string LastVerb(const FtpSession* s) {
-    const size_t end = s->lineOut.find_first_of(" \r");
-    return s->lineOut.substr(0, end);
+    if (s->lineOut.empty())
+        return "none";
+    return s->lineOut.substr(0, s->lineOut.find_first_of(" \r"));
 }
 
 void PumpReply(FtpSession* s);
@@ -85,9 +86,10 @@ void FtpSession_Complete(FtpSession* s, int32_t status, uint32_t value) {
     s->listing = nullptr; // the caller's buffer, or the walk's
     s->listingSize = 0;
     if (status != OS_OK)
-        OSTrace("[FtpClient] %s: %s (reply %u)\r\n", LastVerb(s).c_str(), FtpResult_Text(status),
-                static_cast<unsigned>(value));
+        OSTrace("[FtpClient] %s (reply %u, last command %s)\r\n", FtpResult_Text(status),
+                static_cast<unsigned>(value), LastVerb(s).c_str());
     s->busy = false;
+    s->lineOut.clear();
     s->callback(s->context, status, value);
 }
 
