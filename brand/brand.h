@@ -67,6 +67,11 @@ extern const char* const kDdnsProviderNames[kDdnsProviderCount];
 constexpr size_t kDdnsMakerProviderIndex = 4;  /* "Kavo300" */
 constexpr size_t kDdnsCustomProviderIndex = 5; /* "CustomKavo300" */
 
+/* Firmware files. The header texts of a firmware package are stored with a position-dependent offset that
+ * must match the packaging tool: byte i of a text (i counted from 0 in each text) is stored as the text's
+ * byte plus kFirmwareTextOffsetStart plus i, modulo 256, and read back by subtracting the same. */
+constexpr unsigned char kFirmwareTextOffsetStart = 0x4B;
+
 } // namespace brand
 
 #endif
