@@ -55,6 +55,11 @@ extern const char* const kProductLinePrefixes[3];
 /* The value of "capability_derivative_brand" that marks a device of this build's derivative brand. */
 extern const char* const kDerivativeBrandValue;
 
+/* The models whose host name setting holds at most 40 characters (60 on every other model): a device whose
+ * model name contains one of these names gets the shorter limit. */
+constexpr size_t kShortHostNameModelCount = 17;
+extern const char* const kShortHostNameModels[kShortHostNameModelCount];
+
 /* Dynamic DNS. */
 /* The maker's DDNS domain: a host name registered with the maker service is HOST "." this domain. */
 extern const char* const kMakerDdnsDomain;
