@@ -70,6 +70,7 @@ struct SettingValueName {
 struct SettingFieldName {
     SettingField field;
     const char* cliName;  // "host_name", "ip_address", ...
+    const char* description; // what it is, for the CLI's list of fields
     bool secret;          // never printed unless asked for by name
     int32_t commitField;  // the commit field that hands it to the keeper, or kNoCommit
     const SettingValueName* values; // the accepted values of a radio-group or choice field, else null
@@ -86,6 +87,8 @@ const SettingFieldName* SettingFields_Find(const std::string& cliName);
 // The field text of `cliValue` for an entry with a value list, the value itself for any other entry; false
 // when the entry has a value list that does not hold it.
 bool SettingFields_FieldText(const SettingFieldName& entry, const std::string& cliValue, std::string* text);
+// The CLI words of an entry's value list joined by "|" ("keep|sync|manual|auto"); empty without a list.
+std::string SettingFields_ValueList(const SettingFieldName& entry);
 // The CLI value of a field text (the inverse of SettingFields_FieldText); the text itself when the entry
 // has no value list or the text is not in it.
 std::string SettingFields_CliValue(const SettingFieldName& entry, const std::string& fieldText);
