@@ -11,5 +11,6 @@ int RunInfoCommand(int argc, char** argv);
 int RunRestoreCommand(int argc, char** argv);
 int RunStatusCommand(int argc, char** argv);
 int RunPppoeTestCommand(int argc, char** argv);
+int RunSetupCommand(int argc, char** argv);
 
 #endif

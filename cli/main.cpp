@@ -23,6 +23,10 @@ const Subcommand kSubcommands[] = {
     {"info", RunInfoCommand,
      "info --mac MAC | --host HOST [--json] [--show-secret NAME]... [--yes] [--seconds S] [--port P] "
      "[--password-file FILE | --password -] [--timeout MS]"},
+    {"setup", RunSetupCommand,
+     "setup --mac MAC | --host HOST [--set NAME=VALUE]... [--file FILE] [--secret-file NAME=FILE]... "
+     "[--secret NAME=-] [--dry-run] [--json] [--yes] [--seconds S] [--port P] "
+     "[--password-file FILE | --password -] [--timeout MS] | setup --fields"},
     {"restore", RunRestoreCommand,
      "restore --mac MAC | --host HOST [--yes] [--json] [--seconds S] [--port P] "
      "[--password-file FILE | --password -] [--timeout MS]"},
@@ -49,13 +53,13 @@ int PrintUsage(FILE* out) {
 void PrintHelp() {
     std::printf(
         "setrova-cli finds network cameras and video servers on the local networks, shows the PC's network\n"
-        "environment, reads and sets the parameters of a device, restores it to its factory settings and\n"
-        "asks it how its DDNS, UPnP and PPPoE stand, without a window.\n\n");
+        "environment, reads and sets the parameters of a device, sets it up as the setup wizard does, restores\n"
+        "it to its factory settings and asks it how its DDNS, UPnP and PPPoE stand, without a window.\n\n");
     PrintUsage(stdout);
     std::printf("\nOptions:\n"
                 "  -h, --help         shows this help (also after a command name, for its own)\n"
                 "  --version          shows the version\n");
-    std::printf("\nOptions of the device commands (params, command, info, restore, status, pppoe-test):\n%s",
+    std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test):\n%s",
                 kConnectionUsage);
 }
 
