@@ -17,6 +17,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/sim_device_line.h"
+#include "tests/support/text_parts.h"
 
 namespace {
 
@@ -78,11 +79,6 @@ class KeeperCommandsCli : public testing::Test {
 
 lab::DeviceSimulator* KeeperCommandsCli::simulator_ = nullptr;
 
-void ExpectAll(const std::string& text, const std::vector<std::string>& parts) {
-    for (const std::string& part : parts)
-        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
-}
-
 // The device is found by a search for its MAC, restored, and found again after its reboot.
 TEST_F(KeeperCommandsCli, RestoreWithYesBringsTheFactorySettingsBack) {
     const rawhttp::Exchange change = rawhttp::Send(
@@ -93,7 +89,7 @@ TEST_F(KeeperCommandsCli, RestoreWithYesBringsTheFactorySettingsBack) {
 
     const ProgramRun run = Cli({"restore", "--mac", kRestoring.mac, "--yes", "--json"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ExpectAll(run.out, {"\"restored\": true", "\"result\": \"0x00000000\"",
+    ExpectContainsAll(run.out, {"\"restored\": true", "\"result\": \"0x00000000\"",
                         std::string("\"ip\": \"") + kRestoring.address + "\"", "\"http_port\": 80"});
     EXPECT_TRUE(simulator_->WaitForEvent(kRestoring.mac, "restore", mark, 1s));
     EXPECT_TRUE(simulator_->WaitForEvent(kRestoring.mac, "down", mark, 1s)) << "the device never went away";
@@ -108,7 +104,7 @@ TEST_F(KeeperCommandsCli, RestoreWithoutYesAndNoTerminalTouchesNothing) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
-    ExpectAll(run.err, {"will be restored to default settings", "--yes"});
+    ExpectContainsAll(run.err, {"will be restored to default settings", "--yes"});
     EXPECT_TRUE(simulator_->Requests(kUnconfirmed.mac).empty());
     EXPECT_FALSE(simulator_->WaitForEvent(kUnconfirmed.mac, "restore", mark, 0ms));
 }
@@ -135,7 +131,7 @@ TEST_F(KeeperCommandsCli, StatusSaysWhatTheDeviceAnswered) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const ProgramRun run = Cli(c.args);
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectAll(run.out, c.expected);
+        ExpectContainsAll(run.out, c.expected);
     }
     EXPECT_EQ(RequestsTo(kStatus, "/cgi-bin/admin/ddnsupdate_stat.cgi"), 3u)
         << "asked again while the device said 03, and no more once it said 00";
@@ -169,7 +165,7 @@ TEST_F(KeeperCommandsCli, PppoeTestReportsTheOutcomeAndKeepsThePasswordsOutOfSig
             Cli(args, c.passwordOnStdin ? std::optional<std::string>(std::string(kTriedPppoePassword) + "\n")
                                         : std::nullopt);
         EXPECT_EQ(run.status, c.status) << run.err;
-        ExpectAll(run.out, c.expected);
+        ExpectContainsAll(run.out, c.expected);
         for (const char* secret : {kTriedPppoePassword, kLoadedPppoePassword}) {
             EXPECT_EQ(run.out.find(secret), std::string::npos) << secret;
             EXPECT_EQ(run.err.find(secret), std::string::npos) << secret;

@@ -1,0 +1,206 @@
+// setrova-cli setup against devices that really reboot (setrova-devsim device in dev1), with the keeper's own
+// waits: a dry run lists the changes with secrets hidden and sends nothing; an applied setup reaches the
+// device as one batch, the device reboots into a new address, is found there and shows the settings; a value
+// the wizard refuses is refused with the wizard's words before anything is sent. A device that never comes
+// back is left to the keeper's own apply lab test, whose waits can be made short: here it would take the
+// whole production search of four minutes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/labkit/device_lab.h"
+#include "tests/support/lab_current.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/sim_device_line.h"
+#include "tests/support/text_parts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr SimDevice kDryRun = {"00AA58000001", "10.61.8.1", ""};
+constexpr SimDevice kApplied = {"00AA58000002", "10.61.8.2", ""};
+constexpr SimDevice kRefusing = {"00AA58000003", "10.61.8.3", ""};
+const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing};
+constexpr char kMovedTo[] = "10.61.8.21";
+
+constexpr char kRootPassword[] = "New-root.pw1";
+constexpr char kLoadedPppoePassword[] = "isp-secret"; // of gen2-general.params
+constexpr char kSetParam[] = "/cgi-bin/admin/setparam.cgi";
+
+constexpr auto kRunLimit = 400s; // beyond the keeper's own reboot wait
+constexpr auto kEventBudget = 15s;
+
+class SetupCli : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        lab::DeviceSimulator::Options options;
+        for (const SimDevice& device : kDevices)
+            options.deviceLines.push_back(SimDeviceLine(device));
+        std::string error;
+        simulator_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error).release();
+        ASSERT_NE(simulator_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete simulator_;
+        simulator_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(simulator_, nullptr); }
+
+    static ProgramRun Cli(std::vector<std::string> args, const std::optional<std::string>& input = std::nullopt) {
+        args.insert(args.begin(), SETROVA_CLI_PATH);
+        return RunProgram(args, kRunLimit, input);
+    }
+
+    static std::string Param(const SimDevice& device, const std::string& name) {
+        std::string value;
+        EXPECT_TRUE(simulator_->Param(device.mac, name, &value)) << name;
+        return value;
+    }
+
+    static std::vector<std::string> SetParams(const SimDevice& device) {
+        std::vector<std::string> sets;
+        for (const auto& request : simulator_->Requests(device.mac)) {
+            if (request.path == kSetParam)
+                sets.push_back(request.data);
+        }
+        return sets;
+    }
+
+    std::string File(const std::string& name, const std::string& text) {
+        const std::string path = dir_.path() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    static lab::DeviceSimulator* simulator_;
+    ScopedTempDir dir_{"setup-cli"};
+};
+
+lab::DeviceSimulator* SetupCli::simulator_ = nullptr;
+
+void ExpectNoSecret(const ProgramRun& run, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(run.out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(run.err.find(secret), std::string::npos) << secret;
+    }
+}
+
+// The settings file and a secret file together; a setting already as it is shows no change.
+TEST_F(SetupCli, DryRunListsTheChangesWithSecretsHiddenAndSendsNothing) {
+    const std::string settings = File("dry.settings", "# the porch camera\n\nhost_name=Porch cam\n"
+                                                      "subnet_mask=255.255.0.0\nrtsp_port=8554\n");
+    const std::string pppoe = File("pppoe", "new-isp-secret\n");
+    const std::vector<std::string> args = {"setup", "--host", kDryRun.address, "--file", settings, "--dry-run",
+                                           "--secret-file", "pppoe_password=" + pppoe, "--set", "dhcp=false"};
+
+    const ProgramRun text = Cli(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "host_name: Gate 2 -> Porch cam\n"
+                        "pppoe_password: (hidden) -> (hidden)\n"
+                        "dhcp: true -> false\n"
+                        "rtsp_port: 554 -> 8554\n");
+
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const ProgramRun json = Cli(jsonArgs);
+    ASSERT_EQ(json.status, 0) << json.err;
+    ExpectContainsAll(json.out, {"\"dry_run\": true", "{\"name\": \"host_name\", \"old\": \"Gate 2\", \"new\": \"Porch cam\"}",
+                         "{\"name\": \"pppoe_password\", \"old\": \"(hidden)\", \"new\": \"(hidden)\"}",
+                         "\"applied\": false", "\"result\": \"0x00000000\"",
+                         std::string("\"ip\": \"") + kDryRun.address + "\""});
+    ExpectNoSecret(text, {"new-isp-secret", kLoadedPppoePassword});
+    ExpectNoSecret(json, {"new-isp-secret", kLoadedPppoePassword});
+    EXPECT_TRUE(SetParams(kDryRun).empty());
+    EXPECT_EQ(Param(kDryRun, "system_hostname"), "Gate 2");
+}
+
+// Named by --mac: the reboot wait finds the device again by its MAC, and the simulated devices share one
+// link, whose MAC the neighbour table would give for --host.
+TEST_F(SetupCli, AppliedSettingsArriveAsOneBatchAndTheDeviceIsFoundAtItsNewAddress) {
+    const size_t mark = simulator_->EventCount();
+    const ProgramRun run = Cli({"setup", "--mac", kApplied.mac, "--set", "host_name=Porch",
+                                "--set", std::string("ip_address=") + kMovedTo, "--set", "rtsp_port=8554",
+                                "--secret", "root_password=-", "--json"},
+                               std::string(kRootPassword) + "\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ExpectContainsAll(run.out, {"\"applied\": true", "\"verified\": true", "\"result\": \"0x00000000\"",
+                        std::string("\"ip\": \"") + kMovedTo + "\"",
+                        "{\"name\": \"root_password\", \"old\": \"(hidden)\", \"new\": \"(hidden)\"}"});
+    ExpectNoSecret(run, {kRootPassword});
+
+    // The batch is the one request that sets the host name; the password and the clock follow the reboot.
+    std::vector<std::string> batches;
+    for (const std::string& set : SetParams(kApplied)) {
+        if (set.find("system_hostname=") != std::string::npos)
+            batches.push_back(set);
+    }
+    ASSERT_EQ(batches.size(), 1u) << testing::PrintToString(SetParams(kApplied));
+    ExpectContainsAll(batches[0], {"system_hostname=Porch", std::string("network_ipaddress=") + kMovedTo,
+                           "network_rtsp_port=8554"});
+    EXPECT_EQ(batches[0].find(kRootPassword), std::string::npos);
+    EXPECT_EQ(Param(kApplied, "system_hostname"), "Porch");
+    EXPECT_EQ(Param(kApplied, "network_rtsp_port"), "8554");
+    lab::DeviceSimulator::Event up;
+    EXPECT_TRUE(simulator_->WaitForEvent(kApplied.mac, "reboot", mark, kEventBudget));
+    ASSERT_TRUE(simulator_->WaitForEvent(kApplied.mac, "up", mark, kEventBudget, &up));
+    EXPECT_EQ(up.address, kMovedTo);
+}
+
+// Each value is checked with the rule of the wizard's page for this device (it has an alternate HTTP port
+// and RTSP ports), after the login and load but before anything is saved.
+TEST_F(SetupCli, ARefusedValueGivesTheWizardsWordsAndSendsNothing) {
+    struct Case {
+        std::vector<std::string> sets;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"http_port=1024"}, 1,
+         "setrova-cli setup: http_port: Invalid UPnP HTTP Port: The UPnP HTTP port number must within 1025 ~ 65535\n"},
+        {{"http_port=80"}, 1,
+         "setrova-cli setup: http_port: Invalid UPnP HTTP Port: The UPnP HTTP port is conflicted with HTTP port 80, "
+         "please correct the HTTP port number.\n"},
+        {{"host_name=Porch", "ip_address=256.1.1.1"}, 1,
+         "setrova-cli setup: ip_address: Invalid IP Address Format: Invalid IP address format! It should be "
+         "between 0.0.0.0 ~ 255.255.255.255.\n"},
+        {{"rtp_video_port=5001"}, 1,
+         "setrova-cli setup: rtp_video_port: Invalid RTP Video Port: The RTP Video port number must be even and "
+         "within 1025 ~ 65535\n"},
+        // The RTCP video port follows the RTP video port.
+        {{"rtp_video_port=8000", "http_port=8001"}, 1,
+         "setrova-cli setup: http_port: Port Conflicts: The HTTP and RTCP Video port are conflicted\n"},
+        {{"host_name=a=b"}, 1,
+         "setrova-cli setup: host_name: Hostname Error: The content of hostname is incorrect, contains invalid "
+         "characters:\"'<>&\n"},
+        {{"date_time_mode=manual", "date=2024/02/29", "time=24:00:00"}, 1,
+         "setrova-cli setup: time: Error: Incorrect Time Format\n"},
+        {{"pppoe_user="}, 1,
+         "setrova-cli setup: pppoe_user: Invalid Username Format: Invalid username format! It should be an e-mail "
+         "address or an account name which contains only a~z, A~Z, 0~9, _, -, . characters with maximum length "
+         "32-characters.\n"},
+        {{"root_password=typed-secret"}, 2,
+         "setrova-cli setup: root_password is a secret: give it with --secret-file root_password=FILE or --secret "
+         "root_password=-\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.sets));
+        std::vector<std::string> args = {"setup", "--host", kRefusing.address};
+        for (const std::string& set : c.sets)
+            args.insert(args.end(), {"--set", set});
+        const ProgramRun run = Cli(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        ExpectNoSecret(run, {"typed-secret"});
+    }
+    EXPECT_TRUE(SetParams(kRefusing).empty());
+    EXPECT_EQ(Param(kRefusing, "system_hostname"), "Gate 2");
+}
+
+} // namespace
