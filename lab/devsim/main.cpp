@@ -10,6 +10,7 @@
 #include "lab/devsim/device_sim.h"
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/http_sim.h"
+#include "lab/devsim/make_firmware.h"
 #include "lab/devsim/ssdp_sim.h"
 #include "lab/devsim/web_standin.h"
 
@@ -31,6 +32,11 @@ constexpr char kUsage[] =
     "                      [--log FILE]\n"
     "           a hand-made SSDP device answering M-SEARCH requests with the file's bytes (see "
     "lab/README.md)\n"
+    "       setrova-devsim make-firmware --out FILE [--kind pkg0|pkg1|pkg2|pkg3|raw-marker|raw-sum]\n"
+    "                      [--version V] [--model M] [--text TAG=TEXT]... [--language CODE]\n"
+    "                      [--image-version V] [--magic M] [--folder NAME]... [--file NAME=CONTENT]...\n"
+    "                      [--size BYTES] [--marker-at N] [--fault bad-sum|truncated]\n"
+    "           writes a firmware file for fixtures and benchmarks (see lab/README.md)\n"
     "       setrova-devsim brand-hosts\n"
     "           prints the well-known web host names, one a line\n";
 
@@ -197,6 +203,8 @@ int main(int argc, char** argv) {
         return Web(argc - 2, argv + 2);
     if (command == "ssdp")
         return Ssdp(argc - 2, argv + 2);
+    if (command == "make-firmware")
+        return devsim::RunMakeFirmware(argc - 2, argv + 2);
     if (command == "brand-hosts" && argc == 2)
         return BrandHosts();
     return Usage();

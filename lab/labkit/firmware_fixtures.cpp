@@ -1,0 +1,16 @@
+#include "lab/labkit/firmware_fixtures.h"
+
+#include <stdexcept>
+
+namespace lab {
+
+std::string MakeFirmwareFile(const std::string& dir, const std::string& name,
+                             const devsim::FirmwareSpec& spec) {
+    const std::string path = dir + "/" + name;
+    std::string error;
+    if (!devsim::WriteFirmware(spec, path, &error))
+        throw std::runtime_error("firmware fixture " + name + ": " + error);
+    return path;
+}
+
+} // namespace lab
