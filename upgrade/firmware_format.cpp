@@ -135,7 +135,9 @@ Walk IdentifyRecords(Cursor* c, uint32_t magic, UpgradeFirmwareInfo* info) {
         } else if (tag == kTagImage) {
             uint32_t length, imageMagic;
             ok = c->U32(&length) && length <= c->Left() && c->U32(&imageMagic);
-            ends = ok && imageMagic != kMagicType0; // otherwise the walk goes on into the image's records
+            ends = ok && imageMagic != kMagicType0;
+            // Otherwise the walk goes on into the image's records, which follow the image's own magic.
+            magic = imageMagic;
         } else if (tag == kTagTypeCheck || tag == kTagValueCheck) {
             bool matches = false;
             ok = CheckPair(c, tag == kTagTypeCheck ? kMagicType1 : kCheckValue8003, &matches);
