@@ -108,7 +108,10 @@ int32_t WaitForDevice(const UpgradeLib& lib, const char* macText) {
     const int32_t down = Echo(lib, lib.settings.waits.downEchoMs, NETUTILITY_ECHO_UNTIL_SILENT);
     if (static_cast<uint32_t>(down) != kEchoProbeUnanswered)
         Trace(lib, "UPG_ECHO_STILL_ANSWERING\n");
-    if (SearchByMac(lib, macText))
+    const UpgradeLibSettings& s = lib.settings;
+    const bool found = s.search ? s.search(s.searchContext, macText, s.waits.searchCount, s.waits.searchWaitMs) != 0
+                                : SearchByMac(lib, macText);
+    if (found)
         return 0;
     Trace(lib, "Do Pinginginging\n");
     Report(lib, UPGRADE_STEP_REBOOT);

@@ -59,6 +59,11 @@ typedef int32_t (*UpgradeHttpTransport)(void* transportContext, const UpgradeCon
 /* ICMP echo towards a dotted address (NetUtility_EchoProbe's modes and results). */
 typedef int32_t (*UpgradeEchoProbe)(void* context, uint32_t timeoutMs, const char* address, uint32_t mode);
 
+/* The search for the device by its MAC after the restart: up to `searchCount` searches, each waiting up to
+ * `searchWaitMs` for an answer with an address. 1 once the device answered, else 0. */
+typedef int (*UpgradeDeviceSearch)(void* context, const char* macText, uint32_t searchCount,
+                                   uint32_t searchWaitMs);
+
 /* The durations of the wait for the device after its restart. */
 typedef struct UpgradeWaits {
     uint32_t downEchoMs;     /* echo until the device falls silent */
@@ -81,7 +86,9 @@ typedef struct UpgradeLibSettings {
     AsyncService* service;             /* required: the FTP sessions run on it */
     UpgradeEchoProbe echoProbe;        /* null: NetUtility_EchoProbe */
     void* echoContext;
-    uint16_t discoveryPort;            /* local port of the MAC search; 0: random from 1000 to 9999 */
+    UpgradeDeviceSearch search;        /* null: a discovery module of its own */
+    void* searchContext;
+    uint16_t discoveryPort;            /* local port of that module; 0: random from 1000 to 9999 */
     UpgradeWaits waits;                /* all zero: the program's durations */
     void (*trace)(void* userData, const char* line); /* optional; never given a secret */
 } UpgradeLibSettings;

@@ -107,9 +107,9 @@ std::vector<FtpAnswer> ListingAnswers(const std::string& listing) {
     return {Reply("200 Type set to A\r\n"), Passive(), SendData(listing)};
 }
 
-ScriptedFtpServer::ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers)
+ScriptedFtpServer::ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort)
     : greeting_(std::move(greeting)), answers_(std::move(answers)) {
-    listener_ = ListenOn(0, &port_);
+    listener_ = ListenOn(listenPort, &port_);
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -42,7 +42,8 @@ std::vector<FtpAnswer> ListingAnswers(const std::string& listing);
 
 class ScriptedFtpServer {
   public:
-    ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers);
+    // listenPort 0: any free port.
+    ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort = 0);
     ~ScriptedFtpServer();
 
     uint16_t port() const { return port_; }
