@@ -2,13 +2,45 @@
 
 #include "app/application.h"
 #include "app/restore_session.h"
+#include "app/setup_workers.h"
 #include "keeper/server_keeper.h"
 #include "prompt/user_prompt.h"
+#include "wizard/setup_dialog.h"
 
 namespace {
 
 // Stays up over the main dialog while the operation's own dialog is built and shown.
 const char* const kLoadingText = N_("Loading information from the device, please wait for a few seconds");
+
+// What the wizard takes from the application: its prompter, the PC's network and the network keeper's
+// free-address suggestion, and the banner fonts.
+SetupWizardEnvironment WizardEnvironment(CKX2AppBase& app, ISetupWorkers& workers) {
+    SetupWizardEnvironment environment;
+    environment.prompter = &app.Prompter();
+    environment.network = app.NetworkInfo();
+    environment.routerForwardsPorts = app.UpnpPortForwarding();
+    environment.workers = &workers;
+    environment.findFreeAddress = [&app](const std::string& deviceAddress, std::string* freeAddress) {
+        CNetworkKeeper* networkKeeper = app.NetworkKeeper();
+        if (networkKeeper == nullptr)
+            return false;
+        uint32_t found = 0;
+        char text[16] = {};
+        networkKeeper->SuggestFreeAddress(app.NetworkInfo(), deviceAddress.c_str(), &found, text, sizeof(text));
+        if (found == 0)
+            return false;
+        *freeAddress = text;
+        return true;
+    };
+    if (const auto* program = dynamic_cast<const CKX2App*>(&app)) {
+        environment.titleFont = program->TitleFont();
+        environment.textFont = program->TextFont();
+    } else {
+        environment.titleFont = *wxNORMAL_FONT;
+        environment.textFont = *wxNORMAL_FONT;
+    }
+    return environment;
+}
 
 } // namespace
 
@@ -23,12 +55,23 @@ void CKeeperOperations::TellNotAvailable(const char* operationName) const {
     app_.Prompter().Show(PromptInformation(operationName, N_("This function is not available in this version.")));
 }
 
-bool CKeeperOperations::Setup(wxWindow*, const DeviceRecord& device, bool smartSetup) {
+bool CKeeperOperations::Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) {
     std::unique_ptr<CServerKeeper> keeper = ConnectTo(device);
     if (!keeper)
         return false;
-    const std::unique_ptr<IBusyNotice> loading = app_.Prompter().ShowBusy(kLoadingText);
-    TellNotAvailable(smartSetup ? N_("Smart Setup") : N_("Manual Setup"));
+    CSetupWorkers workers(app_.Prompter());
+    std::unique_ptr<CKX2DlgSetup> wizard;
+    {
+        // Only while the wizard is built: the notice must not sit over it once it is shown.
+        const std::unique_ptr<IBusyNotice> loading = app_.Prompter().ShowBusy(kLoadingText);
+        wizard = std::make_unique<CKX2DlgSetup>(parent, *keeper, smartSetup, WizardEnvironment(app_, workers));
+        wizard->SetNetworkCase(app_.NetworkType());
+        if (wizard->Initialise() != 0)
+            return true;
+    }
+    wizard->ShowModal();
+    wizard.reset();
+    keeper.reset();
     return true;
 }
 

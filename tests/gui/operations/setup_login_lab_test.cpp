@@ -1,11 +1,13 @@
 // Setup through the server keeper against a simulated device that wants a password: the keeper asks for it
-// through the prompter; once the device is loaded the setup says, under its loading notice, that the wizard
-// is not in this version, and the list is refreshed. Cancelling the prompt ends the setup silently.
+// through the prompter; once the device is loaded the wizard is built under the loading notice and shown
+// without it, and when the wizard ends the list is refreshed. Cancelling the prompt ends the setup silently.
 #include <optional>
 
 #include "lab/labkit/lab_env.h"
 #include "tests/gui/operations/operations_in_lab.h"
 #include "tests/gui/startup/device_rows.h"
+#include "tests/gui/support/gui_driver.h"
+#include "tests/gui/support/window_watch.h"
 #include "tests/support/lab_current.h"
 
 namespace {
@@ -56,25 +58,26 @@ TEST_F(SetupInTheLab, TheKeeperAsksForThePasswordAndASetupOnlyGoesOnOnceConnecte
         SCOPED_TRACE(testCase.name);
         ListAndSelect(kDeviceMac, kDeviceIp);
         Prompter().QueuePassword(testCase.entered);
-        std::vector<std::string> busyWhenToldNotAvailable;
-        Prompter().onShow = [&](const PromptMessage& message) {
-            if (message.caption == "Manual Setup" && Prompter().BusyShown() > 0)
-                busyWhenToldNotAvailable.push_back(Prompter().BusyTexts().back());
-        };
+        const size_t busyBefore = Prompter().BusyTexts().size();
+        int busyWhileWizardShown = -1;
+        WindowWatch wizardShown("Setrova - Setup Your Device", [&](wxWindow& wizard) {
+            busyWhileWizardShown = Prompter().BusyShown();
+            ClickButton(wizard, "m_btnSystem_Cancel");
+        });
 
         Click("m_btnSetup"); // returns once the setup is over
 
-        std::vector<std::string> expected = {passwordPrompt};
-        if (testCase.connected)
-            expected.push_back("Manual Setup|This function is not available in this version.");
-        EXPECT_EQ(TakeMessages(), expected);
-        EXPECT_EQ(busyWhenToldNotAvailable,
-                  testCase.connected ? std::vector<std::string>{kLoadingText} : std::vector<std::string>{});
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{passwordPrompt});
+        EXPECT_EQ(wizardShown.Acted(), testCase.connected);
+        if (testCase.connected) {
+            EXPECT_EQ(busyWhileWizardShown, 0) << "the loading notice sat over the wizard";
+            ASSERT_GT(Prompter().BusyTexts().size(), busyBefore);
+            EXPECT_EQ(Prompter().BusyTexts().back(), kLoadingText);
+        }
         EXPECT_EQ(Prompter().BusyShown(), 0) << "a busy notice outlived the setup";
         // A finished setup refreshes the list, which clears the row this test put there; a cancelled one
         // leaves the list alone.
         EXPECT_EQ(RowsListMac(Rows(), MacText(kDeviceMac)), !testCase.connected);
-        Prompter().onShow = nullptr;
     }
 }
 

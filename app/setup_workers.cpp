@@ -1,0 +1,25 @@
+#include "app/setup_workers.h"
+
+#include "app/app_events.h"
+#include "app/worker_thread.h"
+
+void CSetupWorkers::ShowProgress(wxWindow* owner, const wxString& title, const wxString& message, uint32_t gaugeStep,
+                                 uint32_t gaugeIntervalMs) {
+    progress_ = std::make_unique<CProgressHolder>(owner);
+    progress_->Show(title, message, gaugeStep, gaugeIntervalMs);
+}
+
+void CSetupWorkers::CloseProgress() { progress_.reset(); }
+
+bool CSetupWorkers::StartApply(wxWindow* target, CServerKeeper& keeper, std::function<void(int32_t)> finished) {
+    applyFinished_ = std::move(finished);
+    if (!applyBound_) {
+        target->Bind(SETROVA_EVT_SETUP_FINISHED, [this](wxThreadEvent& event) {
+            if (applyFinished_)
+                applyFinished_(event.GetInt());
+        });
+        applyBound_ = true;
+    }
+    return CWorkerThread::StartWorkerOrTell(new CThread_SetupCamera(target, keeper), prompter_);
+}
+
