@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/os_result.h"
 #include "ftp/ftp_result.h"
 #include "lab/labkit/firmware_fixtures.h"
 #include "netenv/net_utility.h"
@@ -211,7 +212,7 @@ TEST_F(UpgradeRunTest, ServerGoneMidUploadFailsAndLeaksNothing) {
         ScriptedFtpServer server(Reply("220 Ready\r\n"), answers);
         result = Run(server, Package(FirmwareKind::kPackage1));
     }
-    EXPECT_NE(result, 0);
+    EXPECT_EQ(result, OS_E_TIMEOUT);
     EXPECT_FALSE(RestartRequested());
     EXPECT_EQ(CountEntries(temp_.path()), 0);
     EXPECT_EQ(OpenDescriptors(), before);
