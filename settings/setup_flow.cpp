@@ -29,7 +29,7 @@ void TakeFreeAddress(SetupFlowContext& context) {
     const bool found = context.findFreeAddress &&
                        context.findFreeAddress(context.keeper.Settings().loadedIp, &address);
     if (!found) {
-        context.prompter.Show(PromptError(N_("Find Available IP Error"),
+        context.prompter.Show(PromptError(kSetupNoFreeAddressCaption,
                                           N_("Cannot find available IP. Please release an IP and try again.")));
         return;
     }
@@ -45,7 +45,7 @@ void AskMobileAccess(SetupFlowContext& context) {
     if (!context.device.mobileAccess)
         return;
     PromptMessage question = PromptQuestion(
-        N_("Mobile Access Setup"),
+        kSetupMobileCaption,
         N_("Do you want to access the device by mobile phone? If you click on the \"Yes\" button, the video "
            "resolution of the device will be set to 176x144."));
     question.icon = PromptIcon::kInformation;
@@ -102,7 +102,7 @@ SetupDecision SetupFlow_AfterNetwork(SetupFlowContext& context, SetupFlowState& 
     if (!device.ddnsCapable)
         state.ddnsDisabled = 1;
     if (context.smart && state.networkCase == kCasePublicFixed &&
-        !AskedYes(context.prompter, N_("DDNS"), N_("Do you want to setup the DDNS?")))
+        !AskedYes(context.prompter, kSetupDdnsCaption, N_("Do you want to setup the DDNS?")))
         state.ddnsDisabled = 1;
     if (state.ddnsDisabled)
         return SetupFlow_MobileAndWireless(context, state, SetupQuestionsAfter::kNetwork);
@@ -122,7 +122,7 @@ SetupDecision SetupFlow_MobileAndWireless(SetupFlowContext& context, SetupFlowSt
     if (!context.device.wireless || state.networkCase == kCasePppoe)
         return {SetupPage::kApply};
     PromptMessage question = PromptQuestion(
-        N_("Wireless Setup"), after == SetupQuestionsAfter::kNetwork
+        kSetupWirelessCaption, after == SetupQuestionsAfter::kNetwork
                                   ? N_("Do you want to setup the wireless configuration?")
                                   : N_("Do you want to setup the wireless configuration for the device?"));
     question.icon = PromptIcon::kInformation;

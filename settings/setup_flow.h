@@ -75,6 +75,13 @@ struct SetupFlowState {
     unsigned char wirelessChosen = 0;      // the user chose to set up the wireless configuration
 };
 
+// The captions of the decisions' questions and of the message when no address is free. A front end that
+// answers without a user (the CLI's smart setup) tells the questions apart by them.
+constexpr const char* kSetupDdnsCaption = N_("DDNS");
+constexpr const char* kSetupMobileCaption = N_("Mobile Access Setup");
+constexpr const char* kSetupWirelessCaption = N_("Wireless Setup");
+constexpr const char* kSetupNoFreeAddressCaption = N_("Find Available IP Error");
+
 // Looks for a free address in the PC's subnet for the device now at `deviceAddress`: true with *freeAddress
 // (dotted text) set; false when none was found. The GUI passes the network keeper's suggestion.
 using SetupFreeAddressFinder = std::function<bool(const std::string& deviceAddress, std::string* freeAddress)>;
