@@ -13,7 +13,10 @@
 #include "cli/setup_input.h"
 #include "cli/setup_plan.h"
 #include "cli/setup_report.h"
+#include "cli/smart_setup.h"
+#include "cli/smart_setup_options.h"
 #include "cli/terminal_text.h"
+#include "netadmin/netadmin_result.h"
 #include "settings/field_rules.h"
 
 namespace {
@@ -23,6 +26,7 @@ const KeeperCommand kSetup = {
     "usage: setrova-cli setup --mac MAC | --host HOST  [--set NAME=VALUE]... [--file FILE]\n"
     "                         [--secret-file NAME=FILE]... [--secret NAME=-] [--dry-run] [--json] [--yes]\n"
     "                         [--seconds S] [connection options]\n"
+    "       setrova-cli setup --smart [--pppoe-user USER] [--ddns] [--mobile] ... (the options above)\n"
     "       setrova-cli setup --fields\n"
     "  Makes settings on the device as the setup wizard does: each value is checked with the rule of the\n"
     "  wizard's page and refused with its words (\"setrova-cli setup: NAME: CAPTION: MESSAGE\", exit status 1,\n"
@@ -46,7 +50,18 @@ const KeeperCommand kSetup = {
     "  current values. pppoe_user and pppoe_password put the device on PPPoE, ip_address and dhcp on the\n"
     "  LAN; settings are saved in the order of --fields, so with both kinds named the device uses the LAN.\n"
     "  ip_address leaves DHCP as it is: name dhcp=false for a fixed address. Nothing changing means\n"
-    "  nothing is sent.\n"};
+    "  nothing is sent.\n"
+    "  --smart            decides as the wizard's smart mode by the PC's network (as netenv analyses it):\n"
+    "                     a PC on PPPoE puts the device on PPPoE with the account of --pppoe-user and\n"
+    "                     --secret-file pppoe_password=FILE (or --secret pppoe_password=-); a PC on DHCP\n"
+    "                     turns DHCP on; otherwise the device takes a free address of the PC's subnet\n"
+    "                     (probed with ARP) with the PC's mask, gateway and DNS servers. Behind a router\n"
+    "                     UPnP port forwarding follows what the router and the device support. Prints each\n"
+    "                     decision (on stderr with --json), then the changes; settings named with --set,\n"
+    "                     --file or the secret options go on top and are checked the same way. Wireless is\n"
+    "                     not set up, and after --ddns the DDNS settings must be named with --set.\n"
+    "  --ddns             answers Yes to the DDNS question (a PC with a public fixed address); else No\n"
+    "  --mobile           answers Yes to the mobile question (video resolution 176x144); else No\n"};
 
 bool AsksForFields(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
@@ -112,6 +127,15 @@ void PrintOutcome(const std::vector<SetupChange>& changes, const SetupOutcome& o
         std::printf("address: %s port %u\n", TerminalText(outcome.ip).c_str(), outcome.httpPort);
 }
 
+// Nothing is sent: a device with a half of its new network settings could be out of reach.
+int ReportNoFreeAddress(int32_t probeFailure) {
+    if (probeFailure != 0)
+        std::fprintf(stderr, "setrova-cli setup: the ARP probes for a free address failed: %s (0x%08X)\n",
+                     NetadminResult_Text(probeFailure), static_cast<unsigned>(probeFailure));
+    std::fprintf(stderr, "setrova-cli setup: no free address for the device: nothing sent to the device\n");
+    return 1;
+}
+
 } // namespace
 
 int RunSetupCommand(int argc, char** argv) {
@@ -121,15 +145,27 @@ int RunSetupCommand(int argc, char** argv) {
     }
     KeeperOptions options;
     CSetupInput input;
-    const auto takeInput = [&input](int count, char** args, int* index, std::string* error) {
-        return input.TakeOption(count, args, index, error);
+    CSmartSetupOptions smart;
+    const auto takeInput = [&input, &smart](int count, char** args, int* index, std::string* error) {
+        const int taken = smart.TakeOption(count, args, index, &input, error);
+        return taken != 0 ? taken : input.TakeOption(count, args, index, error);
     };
     bool done = false;
     if (int status = ParseKeeperArguments(kSetup, argc, argv, takeInput, &options, &done); status != 0 || done)
         return status;
     std::string error;
-    if (!input.Complete(&error))
+    if (!smart.Complete(&error) || !input.Complete(!smart.smart(), &error))
         return KeeperUsageError(kSetup, error);
+    std::unique_ptr<CNetworkKeeper> network;
+    if (smart.smart()) {
+        if (int status = SmartSetup_AnalyseNetwork(kSetup.name, &network))
+            return status;
+        if (network->NetworkType() == kNetworkPPPoE &&
+            (input.Find("pppoe_user") == nullptr || input.Find("pppoe_password") == nullptr))
+            return KeeperUsageError(kSetup, "the PC reaches the Internet by PPPoE, so the device needs the PPPoE "
+                                            "account: --pppoe-user USER and --secret-file pppoe_password=FILE "
+                                            "(or --secret pppoe_password=-)");
+    }
 
     CKeeperSession session;
     if (int status = session.Open(kSetup.name, options))
@@ -137,7 +173,15 @@ int RunSetupCommand(int argc, char** argv) {
     CServerKeeper& keeper = session.keeper();
     CCliPrompter prompter(options.yes, std::nullopt);
     const std::unique_ptr<DataProvider> provider = ProviderOver(keeper, prompter);
-    const CSetupPlan plan(input.values(), *provider);
+    SmartDecisions decisions;
+    if (network) {
+        decisions = SmartSetup_Decide(keeper, *network, smart, input, prompter);
+        for (const std::string& line : decisions.lines)
+            std::fprintf(options.json ? stderr : stdout, "%s\n", line.c_str());
+        if (decisions.noFreeAddress)
+            return ReportNoFreeAddress(decisions.probeFailure);
+    }
+    const CSetupPlan plan(SmartSetup_WithNamed(decisions.values, input.values()), *provider);
     if (const auto refusals = plan.Check(FieldRules_ForDevice(FieldRules_DeviceOf(keeper))); !refusals.empty())
         return Refuse(refusals);
 
@@ -146,8 +190,9 @@ int RunSetupCommand(int argc, char** argv) {
     outcome.dryRun = input.dryRun();
     outcome.ip = keeper.IpText();
     outcome.httpPort = keeper.HttpPort();
-    if (input.dryRun() || changes.empty()) {
-        if (changes.empty() && !options.json)
+    const bool nothingChanges = changes.empty() && !decisions.mobileView;
+    if (input.dryRun() || nothingChanges) {
+        if (nothingChanges && !options.json)
             std::printf("nothing changes: nothing sent to the device\n");
         PrintOutcome(changes, outcome, options.json);
         return 0;
@@ -156,6 +201,7 @@ int RunSetupCommand(int argc, char** argv) {
     int status = 0;
     if (!SaveAll(plan, *provider, &status))
         return status;
+    keeper.SetMobileView(decisions.mobileView);
     {
         const CProgressLine progress("applying the settings; waiting for the device to come back");
         outcome.result = keeper.Apply();

@@ -155,8 +155,14 @@ const SetupValue* CSetupInput::Find(int32_t field) const {
     return nullptr;
 }
 
-bool CSetupInput::Complete(std::string* error) const {
-    if (values_.empty()) {
+const std::string* CSetupInput::Find(const char* cliName) const {
+    const SettingFieldName* entry = SettingFields_Find(cliName);
+    const SetupValue* value = entry != nullptr ? Find(entry->field) : nullptr;
+    return value != nullptr ? &value->text : nullptr;
+}
+
+bool CSetupInput::Complete(bool settingsRequired, std::string* error) const {
+    if (settingsRequired && values_.empty()) {
         *error = "name at least one setting with --set, --file, --secret-file or --secret";
         return false;
     }

@@ -29,9 +29,15 @@ class CSetupInput {
     // 0 when it is none of them, -1 with *error. Notes --password - too (and leaves it to the shared
     // options), because standard input gives one secret only.
     int TakeOption(int argc, char** argv, int* index, std::string* error);
-    // Once every option is parsed: at least one setting, and a date and time only with
-    // date_time_mode=manual, which needs the date.
-    bool Complete(std::string* error) const;
+    // A setting NAME=VALUE that another option stands for (`where` names it in messages).
+    bool AddSetting(const std::string& assignment, const std::string& where, std::string* error) {
+        return Add(assignment, false, where, error);
+    }
+    // Once every option is parsed: at least one setting where `settingsRequired`, and a date and time only
+    // with date_time_mode=manual, which needs the date.
+    bool Complete(bool settingsRequired, std::string* error) const;
+    // The text given for the setting named `cliName`, or null.
+    const std::string* Find(const char* cliName) const;
 
     const std::vector<SetupValue>& values() const { return values_; }
     bool dryRun() const { return dryRun_; }
