@@ -3,12 +3,15 @@
 // device as one batch, the device reboots into a new address, is found there and shows the settings; a value
 // the wizard refuses is refused with the wizard's words before anything is sent. A device that never comes
 // back is left to the keeper's own apply lab test, whose waits can be made short: here it would take the
-// whole production search of four minutes.
+// whole production search of four minutes. --smart decides as the wizard's smart mode on the lab's PC, which
+// has a private fixed address behind a router without UPnP: a free address of its subnet with its mask,
+// gateway and DNS server.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,9 @@ using namespace std::chrono_literals;
 constexpr SimDevice kDryRun = {"00AA58000001", "10.61.8.1", ""};
 constexpr SimDevice kApplied = {"00AA58000002", "10.61.8.2", ""};
 constexpr SimDevice kRefusing = {"00AA58000003", "10.61.8.3", ""};
-const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing};
+constexpr SimDevice kSmartDryRun = {"00AA58000004", "10.61.12.4", ""};
+constexpr SimDevice kSmartApplied = {"00AA58000005", "10.61.12.5", ""};
+const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing, kSmartDryRun, kSmartApplied};
 constexpr char kMovedTo[] = "10.61.8.21";
 
 constexpr char kRootPassword[] = "New-root.pw1";
@@ -201,6 +206,53 @@ TEST_F(SetupCli, ARefusedValueGivesTheWizardsWordsAndSendsNothing) {
     }
     EXPECT_TRUE(SetParams(kRefusing).empty());
     EXPECT_EQ(Param(kRefusing, "system_hostname"), "Gate 2");
+}
+
+// The address line of --smart: the suggested address, and the PC's mask, gateway and DNS server after it.
+std::string SuggestedAddress(const std::string& out) {
+    std::smatch match;
+    const std::regex line("address: (\\S+) \\(suggested free address\\), mask 255\\.255\\.0\\.0, "
+                          "gateway 10\\.61\\.0\\.1, DNS 10\\.61\\.0\\.1\n");
+    return std::regex_search(out, match, line) ? match[1].str() : std::string();
+}
+
+// A --set value goes on top of the decision for the same setting; nothing reaches the device, and the
+// address suggested is none that anything in the lab holds.
+TEST_F(SetupCli, SmartDryRunPrintsTheDecisionsAndTheSuggestedFreeAddressAndSendsNothing) {
+    const ProgramRun run = Cli({"setup", "--smart", "--host", kSmartDryRun.address, "--dry-run", "--set",
+                                "dns1=10.61.0.53"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string suggested = SuggestedAddress(run.out);
+    ASSERT_FALSE(suggested.empty()) << run.out;
+    EXPECT_EQ(suggested.rfind("10.61.", 0), 0u) << suggested;
+    for (const std::string& taken : {lab::Current().pcLan1Ip, lab::Current().routerIp, lab::Current().dev1Ip,
+                                     std::string(kDryRun.address), std::string(kApplied.address),
+                                     std::string(kRefusing.address), std::string(kSmartDryRun.address),
+                                     std::string(kSmartApplied.address), std::string(kMovedTo)})
+        EXPECT_NE(suggested, taken);
+    ExpectContainsAll(run.out, {"network case: 5 (", "UPnP port forwarding: off (the router does not support it)\n",
+                                "dhcp: true -> false\n", "ip_address: 10.61.12.4 -> " + suggested + "\n",
+                                "dns1: 10.61.0.1 -> 10.61.0.53\n"});
+    EXPECT_LT(run.out.find("network case:"), run.out.find("dhcp: true -> false"));
+    EXPECT_TRUE(SetParams(kSmartDryRun).empty());
+    EXPECT_EQ(Param(kSmartDryRun, "network_ipaddress"), kSmartDryRun.address);
+}
+
+TEST_F(SetupCli, SmartSetupBringsTheDeviceBackAtTheSuggestedAddressWithThePcsNetwork) {
+    const size_t mark = simulator_->EventCount();
+    const ProgramRun run = Cli({"setup", "--smart", "--mac", kSmartApplied.mac});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string suggested = SuggestedAddress(run.out);
+    ASSERT_FALSE(suggested.empty()) << run.out;
+    ExpectContainsAll(run.out, {"Applying settings to the device succeeded!\n", "address: " + suggested + " port "});
+
+    lab::DeviceSimulator::Event up;
+    ASSERT_TRUE(simulator_->WaitForEvent(kSmartApplied.mac, "up", mark, kEventBudget, &up));
+    EXPECT_EQ(up.address, suggested);
+    EXPECT_EQ(Param(kSmartApplied, "network_ipaddress"), suggested);
+    EXPECT_EQ(Param(kSmartApplied, "network_subnet"), "255.255.0.0");
+    EXPECT_EQ(Param(kSmartApplied, "network_router"), lab::Current().routerIp);
+    EXPECT_EQ(Param(kSmartApplied, "network_dns1"), lab::Current().routerIp);
 }
 
 } // namespace
