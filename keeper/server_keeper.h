@@ -126,7 +126,7 @@ class CServerKeeper {
     int32_t QueryConnectionType(uint32_t* direct);
     // 0 with one of the PppoeState values (kPppoeNoStatus when the device has no such CGI).
     int32_t QueryPppoeStatus(uint32_t* state);
-    // Tries a PPPoE account on the device and puts the loaded account back. 0 with *success = 1 when the
+    // Tries a PPPoE account on the device and puts the account the load found back. 0 with *success = 1 when the
     // device reached the Internet with it.
     int32_t TestPppoeAccount(const std::string& user, const std::string& password, uint32_t* success);
 
@@ -287,6 +287,15 @@ class CServerKeeper {
     std::unique_ptr<IDDNSSetter> ddnsSetter_; // of the same family as the getter
 
     DeviceSettings settings_;
+    // The device's PPPoE account as the load found it. The PPPoE test puts this back rather than the
+    // settings above, which the wizard may already have edited (to the account under test) and which reach
+    // the device only at Apply.
+    struct PppoeAccount {
+        uint32_t networkType = 0;
+        std::string user;
+        std::string password;
+    };
+    PppoeAccount loadedPppoe_;
 
     // The write side's own state.
     std::string newPassword_;

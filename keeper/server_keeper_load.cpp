@@ -145,6 +145,7 @@ int32_t CServerKeeper::LoadInfoFromServer_Network() {
                                         &settings_.pppoePassword)))
             return result;
     }
+    loadedPppoe_ = {settings_.networkType, settings_.pppoeUser, settings_.pppoePassword};
 
     if ((result = LoadAddress()))
         return result;

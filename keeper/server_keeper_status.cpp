@@ -206,8 +206,8 @@ int32_t CServerKeeper::TestPppoeAccount(const std::string& user, const std::stri
         return result;
     std::string status;
     const int32_t testResult = RunPppoeTest(&status);
-    // The loaded account goes back whatever the test did; the first failure is the one reported.
-    const int32_t putBack = PutPppoeAccount(settings_.networkType, settings_.pppoeUser, settings_.pppoePassword);
+    // The device's own account goes back whatever the test did; the first failure is the one reported.
+    const int32_t putBack = PutPppoeAccount(loadedPppoe_.networkType, loadedPppoe_.user, loadedPppoe_.password);
     if (testResult != 0)
         return testResult;
     if (putBack != 0)
