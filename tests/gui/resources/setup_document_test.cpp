@@ -385,20 +385,18 @@ TEST_F(SetupDocumentTest, SystemPageShowsTheFixedUserNameAndKeepsTheDeviceClockB
     EXPECT_TRUE(IsInside(picker, page.Find("m_pnlDateTime")));
 }
 
-// The code unchecks the other button itself; grouped by the toolkit, the two would also interfere with the
-// other radio buttons of the page.
-TEST_F(SetupDocumentTest, PortForwardingRadioButtonsStandAlone) {
+// The two port-forwarding buttons form a group of their own: GTK cannot uncheck a stand-alone radio button
+// (it starts checked and stays so), so choosing one must uncheck the other through the group.
+TEST_F(SetupDocumentTest, PortForwardingRadioButtonsAreAGroupOfTwo) {
     LoadedObject page("pnlNetwork_UPnP", kPanel);
-    for (const char* name : {"m_radioBtnAutoUPnPPortForwarding", "m_radioBtnManualUPnPPortForwarding"}) {
-        auto* radio = Find<wxRadioButton>(page, name);
-        ASSERT_NE(radio, nullptr);
-        EXPECT_TRUE(radio->HasFlag(wxRB_SINGLE)) << name;
-    }
     auto* automatic = Find<wxRadioButton>(page, "m_radioBtnAutoUPnPPortForwarding");
     auto* manual = Find<wxRadioButton>(page, "m_radioBtnManualUPnPPortForwarding");
-    automatic->SetValue(true);
+    ASSERT_TRUE(automatic && manual);
+    EXPECT_TRUE(automatic->HasFlag(wxRB_GROUP));
     manual->SetValue(true);
-    EXPECT_TRUE(automatic->GetValue()) << "a single-style radio button is not unchecked by its neighbour";
+    EXPECT_FALSE(automatic->GetValue());
+    automatic->SetValue(true);
+    EXPECT_FALSE(manual->GetValue());
 }
 
 TEST_F(SetupDocumentTest, DdnsPageStartsEnabledWithTheMakerService) {
