@@ -21,5 +21,8 @@ wxDECLARE_EVENT(SETROVA_EVT_RESTORE_FINISHED, wxThreadEvent);
 // CThread_SetupCamera has applied the settings (sent them, waited for the reboot, logged in again and set
 // the date and time, the password and the mobile stream); GetInt() is the result (0 success).
 wxDECLARE_EVENT(SETROVA_EVT_SETUP_FINISHED, wxThreadEvent);
+// CThread_PPPoETest has had the device try a PPPoE account and put the device's own back; GetInt() is the
+// result (0: the account works).
+wxDECLARE_EVENT(SETROVA_EVT_PPPOE_TEST_FINISHED, wxThreadEvent);
 
 #endif

@@ -23,3 +23,15 @@ bool CSetupWorkers::StartApply(wxWindow* target, CServerKeeper& keeper, std::fun
     return CWorkerThread::StartWorkerOrTell(new CThread_SetupCamera(target, keeper), prompter_);
 }
 
+bool CSetupWorkers::StartPppoeTest(wxWindow* target, CServerKeeper& keeper, const std::string& user,
+                                   const std::string& password, std::function<void(int32_t)> finished) {
+    pppoeTestFinished_ = std::move(finished);
+    if (!pppoeTestBound_) {
+        target->Bind(SETROVA_EVT_PPPOE_TEST_FINISHED, [this](wxThreadEvent& event) {
+            if (pppoeTestFinished_)
+                pppoeTestFinished_(event.GetInt());
+        });
+        pppoeTestBound_ = true;
+    }
+    return CWorkerThread::StartWorkerOrTell(new CThread_PPPoETest(target, keeper, user, password), prompter_);
+}

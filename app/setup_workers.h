@@ -18,12 +18,16 @@ class CSetupWorkers : public ISetupWorkers {
                       uint32_t gaugeIntervalMs) override;
     void CloseProgress() override;
     bool StartApply(wxWindow* target, CServerKeeper& keeper, std::function<void(int32_t)> finished) override;
+    bool StartPppoeTest(wxWindow* target, CServerKeeper& keeper, const std::string& user, const std::string& password,
+                        std::function<void(int32_t)> finished) override;
 
   private:
     IUserPrompter& prompter_;
     std::unique_ptr<CProgressHolder> progress_;
     std::function<void(int32_t)> applyFinished_;
     bool applyBound_ = false;
+    std::function<void(int32_t)> pppoeTestFinished_;
+    bool pppoeTestBound_ = false;
 };
 
 #endif

@@ -1,6 +1,8 @@
 // The detached workers and the completion event each queues to its target window.
 #include "app/worker_thread.h"
 
+#include <utility>
+
 #include "app/app_events.h"
 #include "keeper/server_keeper.h"
 #include "prompt/user_prompt.h"
@@ -59,4 +61,14 @@ CThread_SetupCamera::CThread_SetupCamera(wxEvtHandler* target, CServerKeeper& ke
 
 int32_t CThread_SetupCamera::Work() {
     return keeper_.Apply();
+}
+
+CThread_PPPoETest::CThread_PPPoETest(wxEvtHandler* target, CServerKeeper& keeper, std::string user,
+                                     std::string password)
+    : CWorkerThread(target, SETROVA_EVT_PPPOE_TEST_FINISHED), keeper_(keeper), user_(std::move(user)),
+      password_(std::move(password)) {}
+
+int32_t CThread_PPPoETest::Work() {
+    uint32_t success = 0;
+    return keeper_.TestPppoeAccount(user_, password_, &success);
 }

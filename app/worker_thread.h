@@ -10,6 +10,7 @@
 #include <wx/thread.h>
 
 #include <cstdint>
+#include <string>
 
 class CServerKeeper;
 class IUserPrompter;
@@ -73,6 +74,21 @@ class CThread_SetupCamera : public CWorkerThread {
     int32_t Work() override;
 
     CServerKeeper& keeper_;
+};
+
+// Has the keeper's device try a PPPoE account, which the keeper then replaces with the device's own again;
+// then queues SETROVA_EVT_PPPOE_TEST_FINISHED with the keeper's result. The account's texts were read on the
+// GUI thread before the worker was made, so the worker touches no window.
+class CThread_PPPoETest : public CWorkerThread {
+  public:
+    CThread_PPPoETest(wxEvtHandler* target, CServerKeeper& keeper, std::string user, std::string password);
+
+  private:
+    int32_t Work() override;
+
+    CServerKeeper& keeper_;
+    std::string user_;
+    std::string password_;
 };
 
 #endif

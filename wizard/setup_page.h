@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "keeper/network_keeper.h"
 #include "prompt/user_prompt.h"
@@ -41,6 +42,12 @@ class ISetupWorkers {
     // runs on the GUI thread with its result (0 success). False when no worker could be started (the user
     // has been told); `finished` then never runs. `target` must stay open until `finished` has run.
     virtual bool StartApply(wxWindow* target, CServerKeeper& keeper, std::function<void(int32_t)> finished) = 0;
+    // Has the device try the PPPoE account `user` / `password` on a worker (the keeper puts the device's
+    // account back afterwards); `finished` runs on the GUI thread with the keeper's result (0: the account
+    // works). The texts are taken as they are here, on the GUI thread. False when no worker could be started
+    // (the user has been told); `finished` then never runs. `target` must stay open until it has run.
+    virtual bool StartPppoeTest(wxWindow* target, CServerKeeper& keeper, const std::string& user,
+                                const std::string& password, std::function<void(int32_t)> finished) = 0;
 };
 
 // What the pages share with the dialog, for the length of one wizard. Nothing here is owned by a page.
