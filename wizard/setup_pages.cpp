@@ -1,5 +1,8 @@
 // The one place where the wizard's pages are made: a page this build has no class for yet gives null, and
 // the wizard passes over it.
+#include "wizard/lan_page.h"
+#include "wizard/ports_page.h"
+#include "wizard/pppoe_page.h"
 #include "wizard/setup_page.h"
 #include "wizard/system_page.h"
 
@@ -7,6 +10,12 @@ std::unique_ptr<CSetupPage> CreateSetupPage(SetupPage page, SetupWizardContext& 
     switch (page) {
     case SetupPage::kSystem:
         return std::make_unique<CSystemPage>(context);
+    case SetupPage::kLan:
+        return std::make_unique<CLanPage>(context);
+    case SetupPage::kPppoe:
+        return std::make_unique<CPppoePage>(context);
+    case SetupPage::kPorts:
+        return std::make_unique<CPortsPage>(context);
     default:
         return nullptr;
     }
