@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "keeper/server_keeper.h"
 #include "wizard/restrictions.h"
 #include "wizard/ui_engine.h"
 
@@ -69,16 +68,6 @@ std::unique_ptr<CRestrictBase> ValidatorOf(const FieldRule& rule, const std::str
 }
 
 } // namespace
-
-FieldRuleDevice FieldValidators_DeviceOf(const CServerKeeper& keeper) {
-    FieldRuleDevice device;
-    device.hostNameLimit = FieldRules_HostNameLimit(keeper.ModelName());
-    device.parameterModel = keeper.IsParameterModel();
-    device.alternateHttpPort = keeper.Settings().alternateHttpPort != 0;
-    device.httpPort = keeper.HttpPort();
-    device.rtspPorts = keeper.Settings().rtspCapable;
-    return device;
-}
 
 void FieldValidators_Add(WXUIEngine& engine, const std::vector<FieldRule>& rules,
                          const std::vector<FieldControl>& controls, const unsigned char* skipFlag) {

@@ -8,7 +8,6 @@
 
 #include "settings/field_rules.h"
 
-class CServerKeeper;
 class WXUIEngine;
 
 // A field of a page and the resource name of the control the page binds to it.
@@ -16,9 +15,6 @@ struct FieldControl {
     int32_t field;
     const char* control;
 };
-
-// What the rules depend on, read from the loaded device.
-FieldRuleDevice FieldValidators_DeviceOf(const CServerKeeper& keeper);
 
 // Adds to `engine`, in the table's order, a validator for every rule of `rules` on the page's fields (for a
 // rule over two fields, both must be on the page). A rule that names a page state to skip under gets

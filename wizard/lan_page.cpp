@@ -34,7 +34,7 @@ void CLanPage::Enter(wxWindow&) {
     for (const FieldControl& control : kControls)
         engine.BindControl(control.field, engine.FindControl(control.control));
     engine.LoadAll();
-    FieldValidators_Add(engine, FieldRules_ForDevice(FieldValidators_DeviceOf(*context.keeper)), kControls,
+    FieldValidators_Add(engine, FieldRules_ForDevice(FieldRules_DeviceOf(*context.keeper)), kControls,
                         &context.flow->dhcpChosen);
     engine.AddRule({kDhcpBox, kAddressBoxes, kRuleActiveWhenFalse, kRuleEnableDisable});
     engine.ApplyRules();

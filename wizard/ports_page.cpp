@@ -88,7 +88,7 @@ void CPortsPage::BuildEngine() {
                           dynamic_cast<wxRadioButton*>(engine.FindControl(setting_texts::kUpnpAuto)),
                           std::string(setting_texts::kUpnpAuto) + "|" + setting_texts::kUpnpManual);
 
-    FieldValidators_Add(engine, FieldRules_ForDevice(FieldValidators_DeviceOf(*context.keeper)), controls,
+    FieldValidators_Add(engine, FieldRules_ForDevice(FieldRules_DeviceOf(*context.keeper)), controls,
                         skip);
     engine.AddRule({setting_texts::kUpnpManual, kManualPanel, kRuleActiveWhenTrue, kRuleShowHide});
     engine.LoadAll();

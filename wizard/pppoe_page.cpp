@@ -28,7 +28,7 @@ void CPppoePage::Enter(wxWindow& panel) {
     engine.SetDataProvider(context.provider);
     for (const FieldControl& control : kControls)
         engine.BindControl(control.field, engine.FindControl(control.control));
-    FieldValidators_Add(engine, FieldRules_ForDevice(FieldValidators_DeviceOf(*context.keeper)), kControls,
+    FieldValidators_Add(engine, FieldRules_ForDevice(FieldRules_DeviceOf(*context.keeper)), kControls,
                         nullptr);
     engine.LoadAll();
 
