@@ -5,28 +5,28 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "brand/brand.h"
+#include <vector>
+
 #include "keeper/server_keeper.h"
 #include "settings/setting_fields.h"
 #include "settings/setting_texts.h"
-#include "wizard/restrictions.h"
+#include "wizard/field_validators.h"
 
 namespace {
-
-constexpr int32_t kHostNameLimit = 60;
-constexpr int32_t kShortHostNameLimit = 40;
 
 const char* const kDateTimeRadios =
     "m_radioBtnSystem_DateTime_Auto|m_radioBtnSystem_DateTime_Keep|m_radioBtnSystem_DateTime_Sync|"
     "m_radioBtnSystem_DateTime_Manual";
 
-// Some models hold a shorter host name.
-int32_t HostNameLimit(const std::string& modelName) {
-    for (const char* model : brand::kShortHostNameModels)
-        if (modelName.find(model) != std::string::npos)
-            return kShortHostNameLimit;
-    return kHostNameLimit;
-}
+const std::vector<FieldControl> kSystemControls = {
+    {kFieldHostName, "m_textSystem_Hostname"},
+    {kFieldRootPassword, "m_textSystem_Password"},
+    {kFieldConfirmPassword, "m_textSystem_ConfirmPwd"},
+};
+
+const std::vector<FieldControl> kDateTimeControls = {
+    {kFieldTime, "m_textCtrlTime"},
+};
 
 } // namespace
 
@@ -71,28 +71,11 @@ void CSystemPage::BuildSystemEngine() {
     engine.BindControl(kFieldRootPassword, engine.FindControl("m_textSystem_Password"));
     engine.BindControl(kFieldConfirmPassword, engine.FindControl("m_textSystem_ConfirmPwd"));
 
-    const int32_t hostNameLimit = HostNameLimit(keeper.ModelName());
-    if (hostNameLimit == kShortHostNameLimit)
-        engine.SetMaxLength("m_textSystem_Hostname", kShortHostNameLimit);
-
-    // Parameter-model devices keep the host name as UTF-8, so its limit counts UTF-8 bytes there.
-    const wxString lengthMessage = wxString::Format(
-        wxGetTranslation(N_("The length of hostname is incorrect, the maximum length of hostname is %d.")),
-        hostNameLimit);
-    engine.AddValidator(new CRestrictLength("m_textSystem_Hostname", lengthMessage, N_("Hostname Error"), nullptr,
-                                            0, hostNameLimit, keeper.IsParameterModel()));
-    engine.AddValidator(new CRestrictHostname(
-        "m_textSystem_Hostname", N_("The content of hostname is incorrect, contains invalid characters:\"'<>&"),
-        N_("Hostname Error"), nullptr));
-    engine.AddValidator(new CRestrictQMTXPassword(
-        "m_textSystem_Password",
-        N_("The content of password is incorrect, only A-Z, a-z, 0-9 and !$%-.@^_~ are valid"),
-        N_("Password Error"), nullptr));
-    engine.AddValidator(new CRestrictEqual(
-        "m_textSystem_Password",
-        N_("The two passwords do not match! Please retype the password in both \"Password\" and \"Confirm "
-           "password\" fields."),
-        N_("Password Confirmation Error"), nullptr, "m_textSystem_ConfirmPwd"));
+    // The host name box takes no more than the device keeps: the resource's longer limit, or the shorter
+    // one of some models.
+    const FieldRuleDevice device = FieldRules_DeviceOf(keeper);
+    engine.SetMaxLength("m_textSystem_Hostname", device.hostNameLimit);
+    FieldValidators_Add(engine, FieldRules_ForDevice(device), kSystemControls, nullptr);
     engine.LoadAll();
 }
 
@@ -107,7 +90,8 @@ void CSystemPage::BuildDateTimeEngine() {
     engine.BindControl(kFieldDate, date_);
     engine.BindControl(kFieldTime, time_);
     engine.BindCommit(kFieldDateTimeCommit);
-    engine.AddValidator(new CRestrictTimeFormat("m_textCtrlTime", N_("Incorrect Time Format"), N_("Error"), nullptr));
+    FieldValidators_Add(engine, FieldRules_ForDevice(FieldRules_DeviceOf(*context.keeper)), kDateTimeControls,
+                        nullptr);
     engine.LoadAll();
     clock_.Start(kClockIntervalMs);
 }
