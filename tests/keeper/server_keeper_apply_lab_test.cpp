@@ -20,9 +20,7 @@
 #include "devctl/api/server_controller.h"
 #include "keeper/server_keeper.h"
 #include "lab/labkit/device_lab.h"
-#include "netenv/net_utility.h"
-#include "tests/support/lab_current.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/keeper/rebooting_device_lab.h"
 
 namespace {
 
@@ -88,10 +86,9 @@ std::string FixtureWith(const char* base, const std::vector<std::pair<std::strin
     return text;
 }
 
-class ServerKeeperApplyLab : public testing::Test {
+class ServerKeeperApplyLab : public RebootingDeviceLab {
   protected:
     static void SetUpTestSuite() {
-        lab_ = lab::Current();
         lab::DeviceSimulator::Options options;
         // Firmware character 5 keeps its WEP keys as they are; the key length, the encryption and the
         // booleans are spelt in words.
@@ -133,46 +130,13 @@ class ServerKeeperApplyLab : public testing::Test {
                                           device.mac + " model=" + device.model + " address=" + device.address +
                                           " reboot-ms=1500 params=" + params + " " + device.extra);
         }
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
+        StartDevices(options);
     }
 
-    void SetUp() override {
-        ASSERT_NE(simulator_, nullptr);
-        ASSERT_EQ(AsyncService_Initial(&service_, 1), 0);
-        ServerInterfaceVersion version;
-        ServerController_InitVersionInfo(&version);
-        ASSERT_EQ(ServerController_Initial(&controller_, service_, 1, 0, &version), 0);
-    }
-    void TearDown() override {
-        keeper_.reset();
-        ServerController_Release(&controller_);
-        AsyncService_Release(&service_);
-    }
-
-    // Short waits for devices that reboot in a second and a half; the real echo probe, so that the reboot
-    // wait begins its search only once the device has gone.
-    ServerKeeperServices Services() {
-        ServerKeeperServices services;
-        services.prompter = &prompter_;
-        services.trace = [this](const std::string& line) { traces_.push_back(line); };
-        services.echoProbe = [](uint32_t timeoutMs, const char* ipText, uint32_t mode) {
-            return NetUtility_EchoProbe(timeoutMs, ipText, mode);
-        };
-        services.waits.requestTimeoutMs = 5000;
-        services.waits.probeAttempts = 3;
-        services.waits.probePauseMs = 100;
-        services.waits.aliveEchoMs = 2000;
-        services.waits.downEchoMs = 10000;
+    // The shared short waits, with a short pause for ad-hoc wireless and a short link-local grace.
+    ServerKeeperServices Services() override {
+        ServerKeeperServices services = ShortWaits();
         services.waits.adhocPauseMs = 200;
-        services.waits.searchSteps = 40;
-        services.waits.searchStepMs = 250;
-        services.waits.searchEverySteps = 2;
         services.waits.linkLocalGraceMs = 2000;
         return services;
     }
@@ -181,30 +145,14 @@ class ServerKeeperApplyLab : public testing::Test {
     void Connect(const ApplyDevice& device, uint32_t capability = 0) {
         if (std::string(device.extra).find("password=") != std::string::npos)
             prompter_.QueuePassword(std::string(kOldPassword));
-        DeviceRecord record{};
-        std::snprintf(record.ipText, sizeof record.ipText, "%s", device.address);
-        for (int i = 0; i < 6; ++i)
-            record.mac[i] = static_cast<uint8_t>(std::stoi(std::string(device.mac + 2 * i, 2), nullptr, 16));
-        record.httpPort = 80;
-        record.capability = capability;
-        ASSERT_EQ(CServerKeeper::Create(ServerKeeper_DescribeDevice(record, controller_), Services(), &keeper_), 0)
-            << testing::PrintToString(prompter_.Lines());
+        CreateKeeper(device.mac, device.address, capability);
     }
 
-    std::string Param(const ApplyDevice& device, const std::string& name) {
-        std::string value;
-        EXPECT_TRUE(simulator_->Param(device.mac, name, &value)) << name;
-        return value;
+    static std::string Param(const ApplyDevice& device, const std::string& name) {
+        return RebootingDeviceLab::Param(device.mac, name);
     }
-
-    // The data of the device's setparam requests, in order.
-    std::vector<std::string> SetParamData(const ApplyDevice& device) {
-        std::vector<std::string> data;
-        for (const auto& request : simulator_->Requests(device.mac)) {
-            if (request.path == "/cgi-bin/admin/setparam.cgi")
-                data.push_back(request.data);
-        }
-        return data;
+    static std::vector<std::string> SetParamData(const ApplyDevice& device) {
+        return RebootingDeviceLab::SetParamData(device.mac);
     }
 
     bool Traced(const std::string& line) const {
@@ -227,23 +175,10 @@ class ServerKeeperApplyLab : public testing::Test {
         info.timeoutMs = 5000;
         std::vector<char> reply(4096);
         uint32_t size = static_cast<uint32_t>(reply.size());
-        return ServerController_SendRequestBlock(controller_, &info, "/cgi-bin/sysinfo.cgi", 0, reply.data(), &size,
-                                                 5000);
+        return ServerController_SendRequestBlock(Controller(), &info, "/cgi-bin/sysinfo.cgi", 0, reply.data(),
+                                                 &size, 5000);
     }
-
-    static lab::LabEnvironment lab_;
-    static lab::DeviceSimulator* simulator_;
-    CScriptedPrompter prompter_;
-    std::vector<std::string> traces_;
-    std::unique_ptr<CServerKeeper> keeper_;
-
-  private:
-    AsyncService* service_ = nullptr;
-    ServerController* controller_ = nullptr;
 };
-
-lab::LabEnvironment ServerKeeperApplyLab::lab_;
-lab::DeviceSimulator* ServerKeeperApplyLab::simulator_ = nullptr;
 
 TEST_F(ServerKeeperApplyLab, HostNameAloneRebootsAndReconnectsWithTheOldPassword) {
     Connect(kHostOnly);

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "devctl/api/server_controller.h"
 #include "keeper/server_keeper.h"
 #include "lab/labkit/device_lab.h"
-#include "netenv/net_utility.h"
-#include "tests/support/lab_current.h"
-#include "tests/support/scripted_prompter.h"
+#include "tests/keeper/rebooting_device_lab.h"
 #include "tests/support/sim_device_line.h"
 
 namespace {
@@ -41,67 +38,26 @@ const SimDevice kDevices[] = {kRebooting,      kMoving,    kViaLinkLocal, kZeroF
 
 constexpr auto kEventBudget = 15s;
 
-class ServerKeeperRebootLab : public testing::Test {
+class ServerKeeperRebootLab : public RebootingDeviceLab {
   protected:
     static void SetUpTestSuite() {
-        lab_ = lab::Current();
         lab::DeviceSimulator::Options options;
         for (const SimDevice& device : kDevices)
             options.deviceLines.push_back(SimDeviceLine(device));
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
+        StartDevices(options);
     }
 
-    void SetUp() override {
-        ASSERT_NE(simulator_, nullptr);
-        ASSERT_EQ(AsyncService_Initial(&service_, 1), 0);
-        ServerInterfaceVersion version;
-        ServerController_InitVersionInfo(&version);
-        ASSERT_EQ(ServerController_Initial(&controller_, service_, 1, 0, &version), 0);
-    }
-    void TearDown() override {
-        keeper_.reset();
-        ServerController_Release(&controller_);
-        AsyncService_Release(&service_);
-    }
-
-    // Short waits for devices that reboot in a second and a half; the real echo probe, so that the wait
-    // begins its search only once the device has gone.
-    ServerKeeperServices Services() {
-        ServerKeeperServices services;
-        services.prompter = &prompter_;
-        services.trace = [this](const std::string& line) { traces_.push_back(line); };
-        services.echoProbe = [](uint32_t timeoutMs, const char* ipText, uint32_t mode) {
-            return NetUtility_EchoProbe(timeoutMs, ipText, mode);
-        };
-        services.waits.requestTimeoutMs = 5000;
-        services.waits.probeAttempts = 3;
-        services.waits.probePauseMs = 100;
-        services.waits.aliveEchoMs = 2000;
-        services.waits.downEchoMs = 10000;
-        services.waits.searchSteps = 40;
-        services.waits.searchStepMs = 250;
-        services.waits.searchEverySteps = 2;
+    // The shared short waits, with the link-local grace of a device that comes back through one, and quick
+    // status and PPPoE polls.
+    ServerKeeperServices Services() override {
+        ServerKeeperServices services = ShortWaits();
         services.waits.linkLocalGraceMs = 8000;
         services.waits.statusPauseMs = 10;
         services.waits.pppoePollPauseMs = 10;
         return services;
     }
 
-    void Connect(const SimDevice& device) {
-        DeviceRecord record{};
-        std::snprintf(record.ipText, sizeof record.ipText, "%s", device.address);
-        for (int i = 0; i < 6; ++i)
-            record.mac[i] = static_cast<uint8_t>(std::stoi(std::string(device.mac + 2 * i, 2), nullptr, 16));
-        record.httpPort = 80;
-        ASSERT_EQ(CServerKeeper::Create(ServerKeeper_DescribeDevice(record, controller_), Services(), &keeper_), 0)
-            << testing::PrintToString(prompter_.Lines());
-    }
+    void Connect(const SimDevice& device) { CreateKeeper(device.mac, device.address); }
 
     // Reboots the device through the keeper's connection and waits for it.
     int32_t RebootAndWait() {
@@ -109,35 +65,13 @@ class ServerKeeperRebootLab : public testing::Test {
         return keeper_->WaitForReboot();
     }
 
-    std::string Param(const SimDevice& device, const std::string& name) {
-        std::string value;
-        EXPECT_TRUE(simulator_->Param(device.mac, name, &value)) << name;
-        return value;
+    static std::string Param(const SimDevice& device, const std::string& name) {
+        return RebootingDeviceLab::Param(device.mac, name);
     }
-
-    // The data of the device's setparam requests, in order.
-    std::vector<std::string> SetParamData(const SimDevice& device) {
-        std::vector<std::string> data;
-        for (const auto& request : simulator_->Requests(device.mac)) {
-            if (request.path == "/cgi-bin/admin/setparam.cgi")
-                data.push_back(request.data);
-        }
-        return data;
+    static std::vector<std::string> SetParamData(const SimDevice& device) {
+        return RebootingDeviceLab::SetParamData(device.mac);
     }
-
-    static lab::LabEnvironment lab_;
-    static lab::DeviceSimulator* simulator_;
-    CScriptedPrompter prompter_;
-    std::vector<std::string> traces_;
-    std::unique_ptr<CServerKeeper> keeper_;
-
-  private:
-    AsyncService* service_ = nullptr;
-    ServerController* controller_ = nullptr;
 };
-
-lab::LabEnvironment ServerKeeperRebootLab::lab_;
-lab::DeviceSimulator* ServerKeeperRebootLab::simulator_ = nullptr;
 
 TEST_F(ServerKeeperRebootLab, FindsTheDeviceAgainAfterItWasSilent) {
     Connect(kRebooting);
