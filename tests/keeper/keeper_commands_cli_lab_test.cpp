@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/labkit/device_lab.h"
-#include "tests/support/lab_current.h"
+#include "tests/keeper/sim_device_cli_lab.h"
 #include "tests/support/raw_http.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -37,33 +39,12 @@ constexpr char kTriedPppoePassword[] = "pppoe-try-secret";
 
 constexpr auto kRunLimit = 180s;
 
-class KeeperCommandsCli : public testing::Test {
+class KeeperCommandsCli : public SimDeviceCliLab {
   protected:
-    static void SetUpTestSuite() {
-        const lab::LabEnvironment& lab = lab::Current();
-        lab::DeviceSimulator::Options options;
-        for (const SimDevice& device : kDevices)
-            options.deviceLines.push_back(SimDeviceLine(device));
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab, lab.nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(simulator_, nullptr); }
+    static void SetUpTestSuite() { StartDevices({std::begin(kDevices), std::end(kDevices)}); }
 
-    static ProgramRun Cli(std::vector<std::string> args,
-                          const std::optional<std::string>& input = std::nullopt) {
-        args.insert(args.begin(), SETROVA_CLI_PATH);
-        return RunProgram(args, kRunLimit, input);
-    }
-
-    static std::string Param(const SimDevice& device, const std::string& name) {
-        std::string value;
-        EXPECT_TRUE(simulator_->Param(device.mac, name, &value)) << name;
-        return value;
+    static ProgramRun Cli(std::vector<std::string> args, const std::optional<std::string>& input = std::nullopt) {
+        return RunCli(std::move(args), kRunLimit, input);
     }
 
     static size_t RequestsTo(const SimDevice& device, const std::string& path) {
@@ -73,11 +54,8 @@ class KeeperCommandsCli : public testing::Test {
         return count;
     }
 
-    static lab::DeviceSimulator* simulator_;
     ScopedTempDir dir_{"keeper-commands-cli"};
 };
-
-lab::DeviceSimulator* KeeperCommandsCli::simulator_ = nullptr;
 
 // The device is found by a search for its MAC, restored, and found again after its reboot.
 TEST_F(KeeperCommandsCli, RestoreWithYesBringsTheFactorySettingsBack) {

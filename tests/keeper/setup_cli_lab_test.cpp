@@ -10,12 +10,15 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/labkit/device_lab.h"
+#include "tests/keeper/sim_device_cli_lab.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -41,31 +44,12 @@ constexpr char kSetParam[] = "/cgi-bin/admin/setparam.cgi";
 constexpr auto kRunLimit = 400s; // beyond the keeper's own reboot wait
 constexpr auto kEventBudget = 15s;
 
-class SetupCli : public testing::Test {
+class SetupCli : public SimDeviceCliLab {
   protected:
-    static void SetUpTestSuite() {
-        lab::DeviceSimulator::Options options;
-        for (const SimDevice& device : kDevices)
-            options.deviceLines.push_back(SimDeviceLine(device));
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(simulator_, nullptr); }
+    static void SetUpTestSuite() { StartDevices({std::begin(kDevices), std::end(kDevices)}); }
 
     static ProgramRun Cli(std::vector<std::string> args, const std::optional<std::string>& input = std::nullopt) {
-        args.insert(args.begin(), SETROVA_CLI_PATH);
-        return RunProgram(args, kRunLimit, input);
-    }
-
-    static std::string Param(const SimDevice& device, const std::string& name) {
-        std::string value;
-        EXPECT_TRUE(simulator_->Param(device.mac, name, &value)) << name;
-        return value;
+        return RunCli(std::move(args), kRunLimit, input);
     }
 
     static std::vector<std::string> SetParams(const SimDevice& device) {
@@ -83,11 +67,9 @@ class SetupCli : public testing::Test {
         return path;
     }
 
-    static lab::DeviceSimulator* simulator_;
     ScopedTempDir dir_{"setup-cli"};
 };
 
-lab::DeviceSimulator* SetupCli::simulator_ = nullptr;
 
 void ExpectNoSecret(const ProgramRun& run, const std::vector<std::string>& secrets) {
     for (const std::string& secret : secrets) {
