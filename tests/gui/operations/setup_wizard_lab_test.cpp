@@ -5,11 +5,8 @@
 // Apply page are saved there.
 #include <wx/dialog.h>
 #include <wx/notebook.h>
-#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-
-#include <cstdlib>
 
 #include "app/device_operations.h"
 #include "app/main_dialog.h"
@@ -18,8 +15,8 @@
 #include "tests/gui/operations/operations_in_lab.h"
 #include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/gui_pump.h"
-#include "tests/gui/support/window_picture.h"
 #include "tests/gui/support/window_watch.h"
+#include "tests/gui/support/wizard_driver.h"
 #include "tests/support/lab_current.h"
 
 namespace {
@@ -28,7 +25,6 @@ const char* const kWizardTitle = "Setrova - Setup Your Device";
 const char* const kSearchWaitTitle = "Search Devices";
 constexpr int kSearchWaitEndsWithinMs = 15000;
 constexpr int kApplyWithinMs = 90000;
-constexpr int kPaintedAfterMs = 500;
 
 // A parameter-model device without a password, and a second-generation one with a password that reboots.
 const char* const kParamMac = "025E7A610901";
@@ -45,27 +41,6 @@ std::string DeviceLine(const char* macHex, const char* ipText, const char* param
 }
 
 wxNotebook& Notebook(wxWindow& wizard) { return *dynamic_cast<wxNotebook*>(wizard.FindWindow("m_nbSetup")); }
-
-wxString SelectedPanel(wxWindow& wizard) {
-    wxWindow* page = Notebook(wizard).GetCurrentPage();
-    return page ? page->GetName() : wxString();
-}
-
-void Type(wxWindow& wizard, const char* name, const wxString& text) {
-    auto* box = dynamic_cast<wxTextCtrl*>(wizard.FindWindow(name));
-    ASSERT_NE(box, nullptr) << name;
-    box->ChangeValue(text);
-}
-
-// A radio button chosen as by a click: checked, and its handler told.
-void Choose(wxWindow& wizard, const char* name) {
-    auto* radio = dynamic_cast<wxRadioButton*>(wizard.FindWindow(name));
-    ASSERT_NE(radio, nullptr) << name;
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    radio->GetEventHandler()->ProcessEvent(event);
-}
 
 // A real mouse click on the first tab, at the notebook's top left where the tabs begin. The test sees from
 // the veto's message that the click landed.
@@ -93,12 +68,12 @@ const char* NextButtonOf(const wxString& panel) {
 // Presses Next page after page (the questions answered No) until the Apply page; false when it is not
 // reached within a few pages.
 bool WalkToApply(wxWindow& wizard) {
-    for (int page = 0; page < 8 && SelectedPanel(wizard) != "pnlApply"; ++page) {
-        const char* next = NextButtonOf(SelectedPanel(wizard));
+    for (int page = 0; page < 8 && ShownPanel(wizard) != "pnlApply"; ++page) {
+        const char* next = NextButtonOf(ShownPanel(wizard));
         if (next == nullptr || !ClickButton(wizard, next))
             return false;
     }
-    return SelectedPanel(wizard) == "pnlApply";
+    return ShownPanel(wizard) == "pnlApply";
 }
 
 // Whether the notebook holds the panel of that name.
@@ -108,14 +83,6 @@ bool Appended(wxWindow& wizard, const char* panel) {
         if (notebook.GetPage(page)->GetName() == panel)
             return true;
     return false;
-}
-
-void SavePicture(wxWindow& window, const char* name) {
-    const char* directory = std::getenv("SETROVA_SCREENSHOT_DIR");
-    if (directory == nullptr)
-        return;
-    PumpEventsFor(kPaintedAfterMs);
-    EXPECT_TRUE(SaveWindowPicture(window, std::string(directory) + "/" + name)) << name;
 }
 
 class SetupWizardInTheLab : public OperationsInLab {
@@ -171,34 +138,34 @@ TEST_F(SetupWizardInTheLab, ManualSetupChecksTheSystemPageAndMovesOnlyByNextAndB
     ListAndSelect(kParamMac, kParamIp);
     std::vector<std::string> questions;
     RunWizard("m_btnSetup", [&](wxWindow& wizard) {
-        EXPECT_EQ(SelectedPanel(wizard), "pnlSystem");
+        EXPECT_EQ(ShownPanel(wizard), "pnlSystem");
         EXPECT_EQ(Notebook(wizard).GetPageText(0), "Step 1>> System");
         EXPECT_TRUE(wizard.FindWindow("m_pnlDateTime")->IsShown());
-        SavePicture(wizard, "setup_system_manual.png");
+        SaveScreenshot(wizard, "setup_system_manual.png");
 
         // The host name counts UTF-8 bytes on this device: 20 three-byte characters fill the 60 bytes.
         const wxString threeByte = wxString::FromUTF8("\xE6\x97\xA5");
         wxString twenty;
         for (int i = 0; i < 20; ++i)
             twenty += threeByte;
-        Type(wizard, "m_textSystem_Hostname", twenty + threeByte);
-        Choose(wizard, "m_radioBtnSystem_DateTime_Manual");
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Hostname", twenty + threeByte));
+        EXPECT_TRUE(ClickRadio(wizard, "m_radioBtnSystem_DateTime_Manual"));
         EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(wizard.FindWindow("m_textCtrlTime"))->IsEditable());
-        Type(wizard, "m_textCtrlTime", "12:00:00");
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textCtrlTime", "12:00:00"));
         ClickButton(wizard, "m_btnSystem_Next");
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Hostname Error|The length of hostname is incorrect, "
                                                            "the maximum length of hostname is 60."});
-        Type(wizard, "m_textSystem_Hostname", twenty);
-        Type(wizard, "m_textCtrlTime", "24:00:00");
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Hostname", twenty));
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textCtrlTime", "24:00:00"));
         ClickButton(wizard, "m_btnSystem_Next");
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Error|Incorrect Time Format"});
-        EXPECT_EQ(SelectedPanel(wizard), "pnlSystem");
+        EXPECT_EQ(ShownPanel(wizard), "pnlSystem");
 
         // Next on each page (the questions answered No) leads to the Apply page.
-        Type(wizard, "m_textCtrlTime", "23:59:59");
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textCtrlTime", "23:59:59"));
         ClickButton(wizard, "m_btnSystem_Next");
-        EXPECT_NE(SelectedPanel(wizard), "pnlSystem");
-        ASSERT_TRUE(WalkToApply(wizard)) << SelectedPanel(wizard);
+        EXPECT_NE(ShownPanel(wizard), "pnlSystem");
+        ASSERT_TRUE(WalkToApply(wizard)) << ShownPanel(wizard);
         questions = TakeMessages();
         const size_t pages = Notebook(wizard).GetPageCount();
         EXPECT_EQ(Notebook(wizard).GetPageText(pages - 1), wxString::Format("Step %zu>> Apply", pages));
@@ -210,17 +177,17 @@ TEST_F(SetupWizardInTheLab, ManualSetupChecksTheSystemPageAndMovesOnlyByNextAndB
             {"m_bitmapApply_Wireless", "pnlNetwork_WirelessClassic"}};
         for (const auto& [picture, panel] : kSummary)
             EXPECT_EQ(wizard.FindWindow(picture)->IsShown(), Appended(wizard, panel)) << picture;
-        SavePicture(wizard, "setup_apply.png");
+        SaveScreenshot(wizard, "setup_apply.png");
 
         // A user's click on the first tab is refused with a message.
         ClickFirstTab(Notebook(wizard));
         PumpEventsUntil([] { return !Prompter().Lines().empty(); }, 2000);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{kTabVeto});
-        EXPECT_EQ(SelectedPanel(wizard), "pnlApply");
+        EXPECT_EQ(ShownPanel(wizard), "pnlApply");
 
         // Back and Next again walk the same pages without a question.
         ClickButton(wizard, "m_btnNetwork_ApplyBack");
-        EXPECT_NE(SelectedPanel(wizard), "pnlApply");
+        EXPECT_NE(ShownPanel(wizard), "pnlApply");
         EXPECT_TRUE(WalkToApply(wizard));
         EXPECT_EQ(Notebook(wizard).GetPageCount(), pages);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
@@ -240,10 +207,10 @@ TEST_F(SetupWizardInTheLab, AManualSetupLeavesTheNewHostNameAndPasswordOnTheDevi
     ListAndSelect(kApplyMac, kApplyIp);
     Prompter().QueuePassword(std::string(kOldPassword));
     RunWizard("m_btnSetup", [&](wxWindow& wizard) {
-        Type(wizard, "m_textSystem_Hostname", kNewHostName);
-        Type(wizard, "m_textSystem_Password", kNewPassword);
-        Type(wizard, "m_textSystem_ConfirmPwd", kNewPassword);
-        ASSERT_TRUE(WalkToApply(wizard)) << SelectedPanel(wizard);
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Hostname", kNewHostName));
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Password", kNewPassword));
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_ConfirmPwd", kNewPassword));
+        ASSERT_TRUE(WalkToApply(wizard)) << ShownPanel(wizard);
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
         EXPECT_NE(ShownWindowTitled("Apply Settings"), nullptr) << "no progress dialog";
     });
@@ -286,9 +253,9 @@ TEST_F(SetupWizardInTheLab, SmartSetupHidesTheDateAndTime) {
     bool shown = false;
     WindowWatch watch(kWizardTitle, [&](wxWindow& wizard) {
         shown = true;
-        EXPECT_EQ(SelectedPanel(wizard), "pnlSystem");
+        EXPECT_EQ(ShownPanel(wizard), "pnlSystem");
         EXPECT_FALSE(wizard.FindWindow("m_pnlDateTime")->IsShown());
-        SavePicture(wizard, "setup_system_smart.png");
+        SaveScreenshot(wizard, "setup_system_smart.png");
         ClickButton(wizard, "m_btnSystem_Cancel");
     });
     App().Operations().Setup(dialog_, device, true);
