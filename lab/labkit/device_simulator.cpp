@@ -1,8 +1,6 @@
 // Simulated devices of one identity for one test: a device file and its parameter lists in the lab's
 // scratch folder, `setrova-devsim device` in a lab namespace, its log read back as events and requests, and
 // each device's parameter file (named after its MAC) read back as its current list.
-#include <sys/stat.h>
-
 #include <thread>
 
 #include "lab/devsim/param_list.h"
@@ -24,35 +22,13 @@ constexpr auto kPollStep = std::chrono::milliseconds(20);
 std::unique_ptr<DeviceSimulator> DeviceSimulator::Start(const LabEnvironment& lab, const std::string& ns,
                                                         const Options& options, std::string* error) {
     const std::string folder = internal::NewScratchBase(lab, "devsim-device", ns) + ".d";
-    const std::string devicesPath = folder + "/devices";
-    std::string devices;
-    for (const std::string& line : options.deviceLines)
-        devices += line + '\n';
-    if (mkdir(folder.c_str(), 0755) != 0 || mkdir((folder + "/state").c_str(), 0755) != 0 ||
-        !internal::WriteAll(devicesPath, devices)) {
-        *error = "cannot write " + devicesPath;
+    if (!internal::WriteDevsimFolder(folder, options.deviceLines, options.fixtures, error))
         return nullptr;
-    }
-    for (const auto& fixture : options.fixtures) {
-        if (!internal::WriteAll(folder + "/" + fixture.first, fixture.second)) {
-            *error = "cannot write the fixture " + fixture.first;
-            return nullptr;
-        }
-    }
     std::unique_ptr<DeviceSimulator> simulator(new DeviceSimulator());
     simulator->logPath_ = folder + "/log";
     simulator->stateDir_ = folder + "/state";
-    const std::string outputPath = folder + "/out";
-    simulator->process_ = LabProcess::Start(ns,
-                                            {lab.binDir + "/setrova-devsim", "device", "--devices", devicesPath,
-                                             "--log", simulator->logPath_, "--state", simulator->stateDir_},
-                                            outputPath, error);
+    simulator->process_ = internal::StartDevsim(lab, ns, "device", folder, error);
     if (!simulator->process_)
-        return nullptr;
-    const std::string logPath = simulator->logPath_;
-    auto ready = [&logPath] { return internal::HasLineStartingWith(logPath, "ready "); };
-    if (!internal::WaitUntilReady(simulator->process_.get(), ready, "setrova-devsim device in " + ns, outputPath,
-                                  error))
         return nullptr;
     return simulator;
 }

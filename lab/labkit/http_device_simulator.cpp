@@ -1,7 +1,6 @@
 // Simulated parameter-API devices for one test: a device file and its parameter lists in the lab's scratch
 // folder, `setrova-devsim http` in a lab namespace, its log read back as requests and events, and each
 // device's parameter file read back as its current list.
-#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -36,26 +35,12 @@ std::string FixturePath(const std::string& name) {
 std::unique_ptr<HttpDeviceSimulator> HttpDeviceSimulator::Start(const LabEnvironment& lab,
                                                                 const std::string& ns, const Options& options,
                                                                 std::string* error) {
-    const std::string base = internal::NewScratchBase(lab, "devsim-http", ns);
-    const std::string folder = base + ".d";
-    const std::string devicesPath = folder + "/devices";
-    std::string devices;
-    for (const std::string& line : options.deviceLines)
-        devices += line + '\n';
-    if (mkdir(folder.c_str(), 0755) != 0 || mkdir((folder + "/state").c_str(), 0755) != 0 ||
-        !internal::WriteAll(devicesPath, devices)) {
-        *error = "cannot write " + devicesPath;
+    const std::string folder = internal::NewScratchBase(lab, "devsim-http", ns) + ".d";
+    if (!internal::WriteDevsimFolder(folder, options.deviceLines, options.fixtures, error))
         return nullptr;
-    }
-    for (const auto& fixture : options.fixtures) {
-        if (!internal::WriteAll(folder + "/" + fixture.first, fixture.second)) {
-            *error = "cannot write the fixture " + fixture.first;
-            return nullptr;
-        }
-    }
     // The device file is read here too, only to learn which addresses the namespace needs.
     std::vector<devsim::HttpDeviceConfig> configs;
-    if (!devsim::ParseHttpDeviceFile(devices, folder, &configs, error))
+    if (!devsim::ParseHttpDeviceFile(internal::ReadAll(folder + "/devices"), folder, &configs, error))
         return nullptr;
     std::vector<std::string> addresses;
     for (const devsim::HttpDeviceConfig& config : configs)
@@ -66,17 +51,8 @@ std::unique_ptr<HttpDeviceSimulator> HttpDeviceSimulator::Start(const LabEnviron
     std::unique_ptr<HttpDeviceSimulator> simulator(new HttpDeviceSimulator());
     simulator->logPath_ = folder + "/log";
     simulator->stateDir_ = folder + "/state";
-    const std::string outputPath = folder + "/out";
-    simulator->process_ = LabProcess::Start(ns,
-                                            {lab.binDir + "/setrova-devsim", "http", "--devices", devicesPath,
-                                             "--log", simulator->logPath_, "--state", simulator->stateDir_},
-                                            outputPath, error);
+    simulator->process_ = internal::StartDevsim(lab, ns, "http", folder, error);
     if (!simulator->process_)
-        return nullptr;
-    const std::string logPath = simulator->logPath_;
-    auto ready = [&logPath] { return internal::HasLineStartingWith(logPath, "ready "); };
-    if (!internal::WaitUntilReady(simulator->process_.get(), ready, "setrova-devsim http in " + ns,
-                                  outputPath, error))
         return nullptr;
     return simulator;
 }

@@ -1,5 +1,6 @@
 #include "lab/labkit/sim_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -104,6 +105,44 @@ bool WaitUntilReady(LabProcess* process, const std::function<bool()>& ready, con
         std::this_thread::sleep_for(kPollStep);
     }
     return true;
+}
+
+bool WriteDevsimFolder(const std::string& folder, const std::vector<std::string>& deviceLines,
+                       const std::vector<std::pair<std::string, std::string>>& fixtures, std::string* error) {
+    const std::string devicesPath = folder + "/devices";
+    std::string devices;
+    for (const std::string& line : deviceLines)
+        devices += line + '\n';
+    if (mkdir(folder.c_str(), 0755) != 0 || mkdir((folder + "/state").c_str(), 0755) != 0 ||
+        !WriteAll(devicesPath, devices)) {
+        *error = "cannot write " + devicesPath;
+        return false;
+    }
+    for (const auto& fixture : fixtures) {
+        if (!WriteAll(folder + "/" + fixture.first, fixture.second)) {
+            *error = "cannot write the fixture " + fixture.first;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<LabProcess> StartDevsim(const LabEnvironment& lab, const std::string& ns, const char* mode,
+                                        const std::string& folder, std::string* error) {
+    const std::string logPath = folder + "/log";
+    const std::string outputPath = folder + "/out";
+    std::unique_ptr<LabProcess> process =
+        LabProcess::Start(ns,
+                          {lab.binDir + "/setrova-devsim", mode, "--devices", folder + "/devices", "--log",
+                           logPath, "--state", folder + "/state"},
+                          outputPath, error);
+    if (!process)
+        return nullptr;
+    auto ready = [&logPath] { return HasLineStartingWith(logPath, "ready "); };
+    if (!WaitUntilReady(process.get(), ready, std::string("setrova-devsim ") + mode + " in " + ns, outputPath,
+                        error))
+        return nullptr;
+    return process;
 }
 
 } // namespace internal

@@ -5,7 +5,9 @@
 #define SETROVA_LAB_LABKIT_SIM_FILES_H
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/labkit/lab_env.h"
@@ -38,6 +40,16 @@ bool FindParam(const std::string& params, const std::string& name, std::string* 
 // with the process's output (`outputPath`).
 bool WaitUntilReady(LabProcess* process, const std::function<bool()>& ready, const std::string& what,
                     const std::string& outputPath, std::string* error);
+
+// Writes the folder of one setrova-devsim run: its device file ("FOLDER/devices", one line each), the
+// fixtures beside it (name, text) and an empty state folder. False with a reason.
+bool WriteDevsimFolder(const std::string& folder, const std::vector<std::string>& deviceLines,
+                       const std::vector<std::pair<std::string, std::string>>& fixtures, std::string* error);
+
+// Starts `setrova-devsim MODE` in the namespace on the devices, log ("FOLDER/log") and state
+// ("FOLDER/state") of a folder WriteDevsimFolder wrote, and waits for its ready line. Null with a reason.
+std::unique_ptr<LabProcess> StartDevsim(const LabEnvironment& lab, const std::string& ns, const char* mode,
+                                        const std::string& folder, std::string* error);
 
 } // namespace internal
 } // namespace lab
