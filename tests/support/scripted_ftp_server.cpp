@@ -1,14 +1,12 @@
 #include "tests/support/scripted_ftp_server.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/wait_until.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace test_support {
 
@@ -40,21 +38,9 @@ bool SendAll(int socket, const std::string& bytes) {
     return true;
 }
 
-// A listener on 127.0.0.1 at `port` (0: any free one); aborts the test program when it cannot be made.
+// A listener on 127.0.0.1 at `port` (0: any free one), which may take a port a closed connection holds.
 int ListenOn(uint16_t port, uint16_t* outPort) {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 4) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        std::abort();
-    *outPort = ntohs(address.sin_port);
-    return listener;
+    return ListenOnLoopback(port, 4, true, outPort);
 }
 
 void CloseSocket(int* socket) {

@@ -1,8 +1,7 @@
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/wait_until.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,16 +88,7 @@ ConnectionScript Answer(const std::string& reply, bool waitForClientClose) {
 }
 
 ScriptedHttpServer::ScriptedHttpServer(std::vector<ConnectionScript> scripts) : scripts_(std::move(scripts)) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        std::abort();
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(0, 16, false, &port_);
     thread_ = std::thread([this] { Run(); });
 }
 
