@@ -73,6 +73,9 @@ void MainDialogInLab::SetUp() {
     ASSERT_EQ(InitialiseOnce(), 0) << testing::PrintToString(Prompter().Lines());
     ASSERT_NE(App().NetworkKeeper(), nullptr);
     messagesBefore_ = Prompter().Lines().size();
+    // Each test has a new dialog with an empty list, as the program has at its start: a device an earlier
+    // test's search put in the table would otherwise come back as an update of a row this list lacks.
+    App().DeviceTable().Clear();
     // As the main flow does, without its modal loop: the tests run the events themselves.
     dialog_ = new CKX2DlgMain(App());
     App().SetEventTarget(dialog_);
