@@ -1,14 +1,23 @@
-// CWxPrompter: which box the user sees for each kind of message, and the busy notice's lifetime. A modal
-// dialog hook stands in for the user: it reads each box and answers it without showing it.
+// CWxPrompter: which box the user sees for each kind of message, the busy notice's lifetime, the login
+// dialogs, and a worker's question shown on the GUI thread. A modal dialog hook stands in for the user: it
+// reads each box and answers it without showing it.
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
-#include <functional>
-#include <optional>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "app/auth_dialogs.h"
 #include "app/wx_prompter.h"
+#include "resources/embedded_resources.h"
 #include "tests/gui/support/gui_pump.h"
 
 namespace {
@@ -25,11 +34,19 @@ class AnsweringHook : public wxModalDialogHook {
     ~AnsweringHook() override { Unregister(); }
 
     std::optional<SeenBox> seen;
+    std::optional<wxString> seenTitle; // of any dialog
+    bool enteredOnGuiThread = false;
+    // Runs on the dialog before it is answered (to type into it).
+    std::function<void(wxDialog&)> fillIn;
 
   private:
     int Enter(wxDialog* dialog) override {
+        enteredOnGuiThread = wxIsMainThread();
+        seenTitle = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             seen = SeenBox{box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle()};
+        if (fillIn)
+            fillIn(*dialog);
         return answer_;
     }
     void Exit(wxDialog*) override {}
@@ -118,6 +135,63 @@ TEST(WxPrompter, BusyNoticeStaysUntilItsObjectGoes) {
     EXPECT_NE(nullptr, WindowShowing(text));
     notice.reset();
     EXPECT_TRUE(PumpEventsUntil([&] { return WindowShowing(text) == nullptr; }, 5000));
+}
+
+// A worker thread's question is shown on the GUI thread, and the worker gets the user's answer.
+TEST(WxPrompter, AWorkersQuestionIsAskedOnTheGuiThread) {
+    CWxPrompter prompter;
+    AnsweringHook user(wxID_YES);
+    std::future<PromptAnswer> answer = std::async(std::launch::async, [&prompter] {
+        return prompter.Show(PromptQuestion("Switch Network", "You can switch to Ad-Hoc mode now."));
+    });
+    ASSERT_TRUE(PumpEventsUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_EQ(PromptAnswer::kYes, answer.get());
+    ASSERT_TRUE(user.seen);
+    EXPECT_EQ("You can switch to Ad-Hoc mode now.", user.seen->text);
+    EXPECT_TRUE(user.enteredOnGuiThread);
+}
+
+class LoginDialogs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        wxInitAllImageHandlers();
+        wxXmlResource::Get()->InitAllHandlers();
+        ASSERT_TRUE(EmbeddedResources_Register());
+    }
+};
+
+// The password entered in CDlgAuth comes back with OK; Cancel leaves the caller's text alone.
+TEST_F(LoginDialogs, ThePasswordPromptReturnsWhatWasEntered) {
+    CWxPrompter prompter;
+    {
+        AnsweringHook user(wxID_OK);
+        user.fillIn = [](wxDialog& dialog) {
+            XRCCTRL(dialog, "m_textCtrlPassword", wxTextCtrl)->ChangeValue("s3cret");
+            EXPECT_EQ("root", XRCCTRL(dialog, "m_textCtrlUserName", wxTextCtrl)->GetValue());
+            EXPECT_FALSE(XRCCTRL(dialog, "m_textCtrlUserName", wxTextCtrl)->IsEnabled());
+        };
+        std::string password;
+        EXPECT_EQ(PromptAnswer::kOk,
+                  prompter.AskPassword("Connecting to the device 02-5E-7A-61-01-01", "root", &password));
+        EXPECT_EQ("s3cret", password);
+        ASSERT_TRUE(user.seenTitle);
+        EXPECT_EQ("Connecting to the device 02-5E-7A-61-01-01", *user.seenTitle);
+    }
+    {
+        AnsweringHook user(wxID_CANCEL);
+        std::string password = "unchanged";
+        EXPECT_EQ(PromptAnswer::kCancel, prompter.AskPassword("Connecting to the device", "root", &password));
+        EXPECT_EQ("unchanged", password);
+    }
+}
+
+TEST_F(LoginDialogs, TheAuthenticationErrorDialogIsShown) {
+    CWxPrompter prompter;
+    AnsweringHook user(wxID_OK);
+    prompter.ShowAuthenticationError();
+    ASSERT_TRUE(user.seenTitle);
+    EXPECT_EQ("Authentication error", *user.seenTitle);
 }
 
 } // namespace
