@@ -1,5 +1,6 @@
 #include "tests/support/scripted_ftp_server.h"
 #include "tests/support/loopback_listener.h"
+#include "tests/support/send_all.h"
 #include "tests/support/wait_until.h"
 
 #include <poll.h>
@@ -25,17 +26,6 @@ bool WaitReadable(int socket, const std::atomic<bool>& stop, int timeoutMs = kCl
             return true;
     }
     return false;
-}
-
-bool SendAll(int socket, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A listener on 127.0.0.1 at `port` (0: any free one), which may take a port a closed connection holds.

@@ -1,5 +1,6 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/loopback_listener.h"
+#include "tests/support/send_all.h"
 #include "tests/support/wait_until.h"
 
 #include <poll.h>
@@ -53,18 +54,6 @@ std::string ReadRequest(int socket) {
         }
     }
     return text;
-}
-
-// False when the client has gone: what it did not read does not matter, and the rest is not sent.
-bool SendAll(int socket, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Whether the client has already closed or reset its end, looked at without waiting or taking its bytes.
