@@ -4,6 +4,7 @@
 
 #include "netenv/net_utility.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/mac_text.h"
 
 lab::LabEnvironment RebootingDeviceLab::lab_;
 lab::DeviceSimulator* RebootingDeviceLab::simulator_ = nullptr;
@@ -55,8 +56,7 @@ ServerKeeperServices RebootingDeviceLab::ShortWaits() {
 void RebootingDeviceLab::CreateKeeper(const char* mac, const char* address, uint32_t capability) {
     DeviceRecord record{};
     std::snprintf(record.ipText, sizeof record.ipText, "%s", address);
-    for (int i = 0; i < 6; ++i)
-        record.mac[i] = static_cast<uint8_t>(std::stoi(std::string(mac + 2 * i, 2), nullptr, 16));
+    MacBytesOf(mac, record.mac);
     record.httpPort = 80;
     record.capability = capability;
     ASSERT_EQ(CServerKeeper::Create(ServerKeeper_DescribeDevice(record, controller_), Services(), &keeper_),

@@ -10,6 +10,7 @@
 #include "discovery/device_record.h"
 #include "tests/gui/startup/device_rows.h"
 #include "tests/gui/support/gui_pump.h"
+#include "tests/support/mac_text.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ std::string MacText(const std::string& macHex) {
 void OperationsInLab::ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort) {
     auto record = std::make_unique<DeviceRecord>();
     CopyText(std::string(brand::kBrandTag) + "Lab-Cam", record->deviceName, sizeof record->deviceName);
-    for (size_t i = 0; i < 6; ++i)
-        record->mac[i] = static_cast<uint8_t>(std::stoul(macHex.substr(2 * i, 2), nullptr, 16));
+    MacBytesOf(macHex, record->mac);
     CopyText(ipText, record->ipText, sizeof record->ipText);
     CopyText("PN2100", record->modelName, sizeof record->modelName);
     record->httpPort = httpPort;

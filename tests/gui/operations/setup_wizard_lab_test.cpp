@@ -18,6 +18,7 @@
 #include "tests/gui/support/window_watch.h"
 #include "tests/gui/support/wizard_driver.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/mac_text.h"
 
 namespace {
 
@@ -245,9 +246,7 @@ TEST_F(SetupWizardInTheLab, SmartSetupHidesTheDateAndTime) {
     // Straight through the operations: the main dialog offers smart setup only on a PC with Internet. Last
     // of the suite, as it leaves the main dialog's search as the operation found it.
     DeviceRecord device{};
-    const std::string mac(kParamMac);
-    for (size_t i = 0; i < 6; ++i)
-        device.mac[i] = static_cast<uint8_t>(std::stoul(mac.substr(2 * i, 2), nullptr, 16));
+    MacBytesOf(kParamMac, device.mac);
     std::snprintf(device.ipText, sizeof device.ipText, "%s", kParamIp);
     device.httpPort = 80;
     bool shown = false;
