@@ -17,7 +17,6 @@ namespace {
 constexpr int kSearchPortAttempts = 8;
 constexpr uint16_t kFirstSearchPort = 1000;
 constexpr uint16_t kSearchPortSpan = 9000;
-constexpr uint32_t kEchoProbeUnanswered = 0x80000004u;
 
 struct Search {
     std::string macText;
@@ -94,9 +93,9 @@ int32_t Echo(const UpgradeLib& lib, uint32_t timeoutMs, uint32_t mode) {
 
 // The echo probe's set-up failures in the upgrade's own codes.
 int32_t EchoFailure(int32_t result) {
-    switch (static_cast<uint32_t>(result)) {
-    case 0x80000001u: return UPGRADE_E_ECHO_SOCKET;
-    case 0x80000002u: return UPGRADE_E_ECHO_OPTIONS;
+    switch (result) {
+    case NETUTILITY_E_NO_ICMP_SOCKET: return UPGRADE_E_ECHO_SOCKET;
+    case NETUTILITY_E_SOCKET_OPTIONS: return UPGRADE_E_ECHO_OPTIONS;
     default: return UPGRADE_E_NOT_BACK;
     }
 }
@@ -106,7 +105,7 @@ int32_t EchoFailure(int32_t result) {
 int32_t WaitForDevice(const UpgradeLib& lib, const char* macText) {
     // A device that never falls silent costs the whole time; the search follows in any case.
     const int32_t down = Echo(lib, lib.settings.waits.downEchoMs, NETUTILITY_ECHO_UNTIL_SILENT);
-    if (static_cast<uint32_t>(down) != kEchoProbeUnanswered)
+    if (down != NETUTILITY_E_ECHO_ENDED)
         Trace(lib, "UPG_ECHO_STILL_ANSWERING\n");
     const UpgradeLibSettings& s = lib.settings;
     const bool found = s.search ? s.search(s.searchContext, macText, s.waits.searchCount, s.waits.searchWaitMs) != 0

@@ -13,8 +13,8 @@ constexpr char kRawMarker[] = "_FV_HEAD_:";
 // The checksum form's length has a zero first byte; the file is 5 bytes longer than it.
 constexpr uint64_t kRawChecksumMaxSize = (uint64_t{1} << 24) - 1 + 5;
 
-uint32_t PackageMagic(const FirmwareSpec& spec) {
-    switch (spec.kind) {
+uint32_t PackageMagic(const FirmwareRecipe& recipe) {
+    switch (recipe.kind) {
     case FirmwareKind::kPackage0:
         return kPackageType0Magic;
     case FirmwareKind::kPackage1:
@@ -22,34 +22,34 @@ uint32_t PackageMagic(const FirmwareSpec& spec) {
     case FirmwareKind::kPackage2:
         return kPackageType2Magic;
     default:
-        return spec.type3Magic;
+        return recipe.type3Magic;
     }
 }
 
 // The image of a type 1, 2 or 3 package: a type-0 package of its own holding the bulk.
-FirmwareBytes Image(const FirmwareSpec& spec, uint64_t bulk) {
+FirmwareBytes Image(const FirmwareRecipe& recipe, uint64_t bulk) {
     FirmwareBytes image;
     AppendMagic(&image, kPackageType0Magic);
     AppendSkippedBlock(&image, kPackageType0Magic, kSkippedBlockLength);
-    if (!spec.imageVersion.empty())
-        AppendHeaderText(&image, kVersionTag, spec.imageVersion);
+    if (!recipe.imageVersion.empty())
+        AppendHeaderText(&image, kVersionTag, recipe.imageVersion);
     AppendNoiseRecord(&image, kImageBodyTag, bulk);
     return image;
 }
 
-FirmwareBytes Package(const FirmwareSpec& spec, uint64_t bulk) {
-    const uint32_t magic = PackageMagic(spec);
+FirmwareBytes Package(const FirmwareRecipe& recipe, uint64_t bulk) {
+    const uint32_t magic = PackageMagic(recipe);
     FirmwareBytes out;
     AppendMagic(&out, magic);
     AppendSkippedBlock(&out, magic, kSkippedBlockLength);
-    AppendHeaderText(&out, kVersionTag, spec.version);
-    if (!spec.model.empty())
-        AppendHeaderText(&out, 2, spec.model);
-    for (const HeaderText& text : spec.texts)
+    AppendHeaderText(&out, kVersionTag, recipe.version);
+    if (!recipe.model.empty())
+        AppendHeaderText(&out, 2, recipe.model);
+    for (const HeaderText& text : recipe.texts)
         AppendHeaderText(&out, text.tag, text.text);
-    if (!spec.language.empty())
-        AppendLanguage(&out, spec.language);
-    switch (spec.kind) {
+    if (!recipe.language.empty())
+        AppendLanguage(&out, recipe.language);
+    switch (recipe.kind) {
     case FirmwareKind::kPackage0:
         // A type-0 package is an image itself.
         AppendNoiseRecord(&out, kImageBodyTag, bulk);
@@ -63,8 +63,8 @@ FirmwareBytes Package(const FirmwareSpec& spec, uint64_t bulk) {
     default:
         break;
     }
-    AppendImage(&out, Image(spec, bulk));
-    for (const PackageEntry& entry : spec.entries) {
+    AppendImage(&out, Image(recipe, bulk));
+    for (const PackageEntry& entry : recipe.entries) {
         if (entry.isFolder)
             AppendFolder(&out, entry.name);
         else
@@ -73,51 +73,51 @@ FirmwareBytes Package(const FirmwareSpec& spec, uint64_t bulk) {
     return out;
 }
 
-FirmwareBytes RawWithMarker(const FirmwareSpec& spec, uint64_t bulk) {
+FirmwareBytes RawWithMarker(const FirmwareRecipe& recipe, uint64_t bulk) {
     FirmwareBytes out;
-    out.AppendNoise(spec.markerOffset);
-    out.Append(kRawMarker + spec.version + std::string(1, '\0'));
+    out.AppendNoise(recipe.markerOffset);
+    out.Append(kRawMarker + recipe.version + std::string(1, '\0'));
     out.AppendNoise(bulk);
     return out;
 }
 
-FirmwareBytes RawWithChecksum(const FirmwareSpec& spec, uint64_t bulk) {
-    const std::string versionText = std::string(1, '\0') + spec.version + std::string(1, '\0');
+FirmwareBytes RawWithChecksum(const FirmwareRecipe& recipe, uint64_t bulk) {
+    const std::string versionText = std::string(1, '\0') + recipe.version + std::string(1, '\0');
     FirmwareBytes out;
     out.AppendU32BigEndian(static_cast<uint32_t>(versionText.size() + bulk));
     out.Append(versionText);
     out.AppendNoise(bulk);
-    out.AppendZeroSumByte(spec.fault == FirmwareFault::kBadChecksum ? 1 : 0);
+    out.AppendZeroSumByte(recipe.fault == FirmwareFault::kBadChecksum ? 1 : 0);
     return out;
 }
 
-FirmwareBytes Layout(const FirmwareSpec& spec, uint64_t bulk) {
-    switch (spec.kind) {
+FirmwareBytes Layout(const FirmwareRecipe& recipe, uint64_t bulk) {
+    switch (recipe.kind) {
     case FirmwareKind::kRawMarker:
-        return RawWithMarker(spec, bulk);
+        return RawWithMarker(recipe, bulk);
     case FirmwareKind::kRawChecksum:
-        return RawWithChecksum(spec, bulk);
+        return RawWithChecksum(recipe, bulk);
     default:
-        return Package(spec, bulk);
+        return Package(recipe, bulk);
     }
 }
 
-bool CheckSpec(const FirmwareSpec& spec, std::string* error) {
-    const bool raw = spec.kind == FirmwareKind::kRawMarker || spec.kind == FirmwareKind::kRawChecksum;
-    if (spec.kind == FirmwareKind::kPackage3 &&
-        std::find(std::begin(kPackageType3Magics), std::end(kPackageType3Magics), spec.type3Magic) ==
+bool CheckSpec(const FirmwareRecipe& recipe, std::string* error) {
+    const bool raw = recipe.kind == FirmwareKind::kRawMarker || recipe.kind == FirmwareKind::kRawChecksum;
+    if (recipe.kind == FirmwareKind::kPackage3 &&
+        std::find(std::begin(kPackageType3Magics), std::end(kPackageType3Magics), recipe.type3Magic) ==
             std::end(kPackageType3Magics))
         *error = "not a type-3 magic";
-    else if (!spec.entries.empty() && spec.kind != FirmwareKind::kPackage2)
+    else if (!recipe.entries.empty() && recipe.kind != FirmwareKind::kPackage2)
         *error = "folders and files belong to type-2 packages only";
-    else if (spec.fault == FirmwareFault::kBadChecksum && spec.kind != FirmwareKind::kRawChecksum)
+    else if (recipe.fault == FirmwareFault::kBadChecksum && recipe.kind != FirmwareKind::kRawChecksum)
         *error = "only the raw checksum form has a checksum";
-    else if (spec.fault == FirmwareFault::kTruncated && spec.kind == FirmwareKind::kRawMarker)
+    else if (recipe.fault == FirmwareFault::kTruncated && recipe.kind == FirmwareKind::kRawMarker)
         *error = "a raw image with a marker has no length to cut short";
-    else if (raw && !(spec.model.empty() && spec.texts.empty() && spec.imageVersion.empty()))
+    else if (raw && !(recipe.model.empty() && recipe.texts.empty() && recipe.imageVersion.empty()))
         *error = "raw images carry a version text only";
-    else if (spec.size >
-             (spec.kind == FirmwareKind::kRawChecksum ? kRawChecksumMaxSize : uint64_t{UINT32_MAX}))
+    else if (recipe.size >
+             (recipe.kind == FirmwareKind::kRawChecksum ? kRawChecksumMaxSize : uint64_t{UINT32_MAX}))
         *error = "the size does not fit the format's lengths";
     else
         return true;
@@ -126,19 +126,19 @@ bool CheckSpec(const FirmwareSpec& spec, std::string* error) {
 
 } // namespace
 
-bool BuildFirmware(const FirmwareSpec& spec, FirmwareBytes* out, std::string* error) {
-    if (!CheckSpec(spec, error))
+bool BuildFirmware(const FirmwareRecipe& recipe, FirmwareBytes* out, std::string* error) {
+    if (!CheckSpec(recipe, error))
         return false;
-    const uint64_t smallest = Layout(spec, 0).Size();
-    *out = Layout(spec, spec.size > smallest ? spec.size - smallest : 0);
-    if (spec.fault == FirmwareFault::kTruncated)
+    const uint64_t smallest = Layout(recipe, 0).Size();
+    *out = Layout(recipe, recipe.size > smallest ? recipe.size - smallest : 0);
+    if (recipe.fault == FirmwareFault::kTruncated)
         out->CutTo(out->Size() - 1);
     return true;
 }
 
-bool WriteFirmware(const FirmwareSpec& spec, const std::string& path, std::string* error) {
+bool WriteFirmware(const FirmwareRecipe& recipe, const std::string& path, std::string* error) {
     FirmwareBytes bytes;
-    return BuildFirmware(spec, &bytes, error) && bytes.WriteFile(path, error);
+    return BuildFirmware(recipe, &bytes, error) && bytes.WriteFile(path, error);
 }
 
 bool ParseFirmwareKind(const std::string& name, FirmwareKind* kind) {

@@ -42,7 +42,7 @@ struct PackageEntry {
     std::string content; // of a file
 };
 
-struct FirmwareSpec {
+struct FirmwareRecipe {
     FirmwareKind kind = FirmwareKind::kPackage0;
     uint32_t type3Magic = kPackageType3Magics[0];
     std::string version = "PN2100-SETR-0104a"; // tag 1, or the raw image's version text
@@ -58,10 +58,10 @@ struct FirmwareSpec {
     FirmwareFault fault = FirmwareFault::kNone;
 };
 
-// False with a reason when the spec asks for what the format cannot hold (a fault of another kind, entries
+// False with a reason when the recipe asks for what the format cannot hold (a fault of another kind, entries
 // outside a type-2 package, a bad type-3 magic, a size past the format's lengths).
-bool BuildFirmware(const FirmwareSpec& spec, FirmwareBytes* out, std::string* error);
-bool WriteFirmware(const FirmwareSpec& spec, const std::string& path, std::string* error);
+bool BuildFirmware(const FirmwareRecipe& recipe, FirmwareBytes* out, std::string* error);
+bool WriteFirmware(const FirmwareRecipe& recipe, const std::string& path, std::string* error);
 
 // The command-line names: pkg0 ... pkg3, raw-marker, raw-sum; none, bad-sum, truncated.
 bool ParseFirmwareKind(const std::string& name, FirmwareKind* kind);

@@ -31,37 +31,37 @@ bool SplitAssignment(const std::string& text, std::string* name, std::string* va
     return true;
 }
 
-// One option with its value into the spec (or the output path); false on a bad option or value.
-bool ApplyOption(const std::string& option, const std::string& value, FirmwareSpec* spec, std::string* out) {
+// One option with its value into the recipe (or the output path); false on a bad option or value.
+bool ApplyOption(const std::string& option, const std::string& value, FirmwareRecipe* recipe, std::string* out) {
     std::string name, text;
     uint64_t number = 0;
     if (option == "--out")
         *out = value;
     else if (option == "--kind")
-        return ParseFirmwareKind(value, &spec->kind);
+        return ParseFirmwareKind(value, &recipe->kind);
     else if (option == "--fault")
-        return ParseFirmwareFault(value, &spec->fault);
+        return ParseFirmwareFault(value, &recipe->fault);
     else if (option == "--version")
-        spec->version = value;
+        recipe->version = value;
     else if (option == "--model")
-        spec->model = value;
+        recipe->model = value;
     else if (option == "--language")
-        spec->language = value;
+        recipe->language = value;
     else if (option == "--image-version")
-        spec->imageVersion = value;
+        recipe->imageVersion = value;
     else if (option == "--folder")
-        spec->entries.push_back({true, value, std::string()});
+        recipe->entries.push_back({true, value, std::string()});
     else if (option == "--file" && SplitAssignment(value, &name, &text))
-        spec->entries.push_back({false, name, text});
+        recipe->entries.push_back({false, name, text});
     else if (option == "--text" && SplitAssignment(value, &name, &text) && ParseNumber(name, &number) &&
              number <= UINT16_MAX)
-        spec->texts.push_back({static_cast<uint16_t>(number), text});
+        recipe->texts.push_back({static_cast<uint16_t>(number), text});
     else if (option == "--magic" && ParseNumber(value, &number) && number <= UINT32_MAX)
-        spec->type3Magic = static_cast<uint32_t>(number);
+        recipe->type3Magic = static_cast<uint32_t>(number);
     else if (option == "--size")
-        return ParseNumber(value, &spec->size);
+        return ParseNumber(value, &recipe->size);
     else if (option == "--marker-at")
-        return ParseNumber(value, &spec->markerOffset);
+        return ParseNumber(value, &recipe->markerOffset);
     else
         return false;
     return true;
@@ -70,10 +70,10 @@ bool ApplyOption(const std::string& option, const std::string& value, FirmwareSp
 } // namespace
 
 int RunMakeFirmware(int argc, char** argv) {
-    FirmwareSpec spec;
+    FirmwareRecipe recipe;
     std::string out;
     for (int i = 0; i < argc; i += 2) {
-        if (i + 1 >= argc || !ApplyOption(argv[i], argv[i + 1], &spec, &out)) {
+        if (i + 1 >= argc || !ApplyOption(argv[i], argv[i + 1], &recipe, &out)) {
             std::fprintf(stderr, "setrova-devsim make-firmware: bad option %s\n", argv[i]);
             return 2;
         }
@@ -83,7 +83,7 @@ int RunMakeFirmware(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!WriteFirmware(spec, out, &error)) {
+    if (!WriteFirmware(recipe, out, &error)) {
         std::fprintf(stderr, "setrova-devsim make-firmware: %s\n", error.c_str());
         return 1;
     }

@@ -9,10 +9,10 @@
 
 namespace lab {
 
-// Writes `spec` as the file `name` in the folder `dir` and gives its path. Throws std::runtime_error with
-// the reason when the spec cannot be written, which GoogleTest reports as a failure of the test that asked.
+// Writes `recipe` as the file `name` in the folder `dir` and gives its path. Throws std::runtime_error with
+// the reason when the recipe cannot be written, which GoogleTest reports as a failure of the test that asked.
 std::string MakeFirmwareFile(const std::string& dir, const std::string& name,
-                             const devsim::FirmwareSpec& spec);
+                             const devsim::FirmwareRecipe& recipe);
 
 } // namespace lab
 

@@ -22,7 +22,7 @@ namespace {
 using devsim::FirmwareBytes;
 using devsim::FirmwareFault;
 using devsim::FirmwareKind;
-using devsim::FirmwareSpec;
+using devsim::FirmwareRecipe;
 
 // Lower-case hex digits of `bytes`, for readable failures.
 std::string ToHex(const std::string& bytes) {
@@ -126,24 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "0700 0010" + Repeat("66", 4096)}),
     [](const testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
 
-// A spec of the smallest files: version "V1", no language.
-FirmwareSpec Small(FirmwareKind kind) {
-    FirmwareSpec spec;
-    spec.kind = kind;
-    spec.version = "V1";
-    spec.language.clear();
-    return spec;
+// A recipe of the smallest files: version "V1", no language.
+FirmwareRecipe Small(FirmwareKind kind) {
+    FirmwareRecipe recipe;
+    recipe.kind = kind;
+    recipe.version = "V1";
+    recipe.language.clear();
+    return recipe;
 }
 
 struct LayoutCase {
     const char* label;
-    FirmwareSpec spec;
+    FirmwareRecipe recipe;
     std::string expectedHex;
 };
 
-FirmwareSpec With(FirmwareSpec spec, const std::function<void(FirmwareSpec*)>& change) {
-    change(&spec);
-    return spec;
+FirmwareRecipe With(FirmwareRecipe recipe, const std::function<void(FirmwareRecipe*)>& change) {
+    change(&recipe);
+    return recipe;
 }
 
 class FirmwareLayoutTest : public testing::TestWithParam<LayoutCase> {};
@@ -152,7 +152,7 @@ TEST_P(FirmwareLayoutTest, WritesTheLayoutsBytes) {
     SCOPED_TRACE(GetParam().label);
     FirmwareBytes bytes;
     std::string error;
-    ASSERT_TRUE(devsim::BuildFirmware(GetParam().spec, &bytes, &error)) << error;
+    ASSERT_TRUE(devsim::BuildFirmware(GetParam().recipe, &bytes, &error)) << error;
     EXPECT_EQ(ToHex(bytes.ToString()), Compact(GetParam().expectedHex));
 }
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "de1416f5 " + kSkippedBlock + " 0100 0200 a17d  0480 00000000"},
         LayoutCase{"type 1 with model and language: 0x8001, then the image",
                    With(Small(FirmwareKind::kPackage1),
-                        [](FirmwareSpec* s) {
+                        [](FirmwareRecipe* s) {
                             s->model = "AB";
                             s->language = "en";
                         }),
@@ -176,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                        kSmallestImage},
         LayoutCase{"further texts in the order given",
                    With(Small(FirmwareKind::kPackage0),
-                        [](FirmwareSpec* s) {
+                        [](FirmwareRecipe* s) {
                             s->texts = {{10, "A"}, {3, "B"}};
                         }),
                    "de1416f5 " + kSkippedBlock +
                        " 0100 0200 a17d  0a00 0100 8c  0300 0100 8d  0480 00000000"},
         LayoutCase{"type 2: image, then folders and files in order",
                    With(Small(FirmwareKind::kPackage2),
-                        [](FirmwareSpec* s) {
+                        [](FirmwareRecipe* s) {
                             s->entries = {{true, "w", ""}, {false, "x", "1"}};
                         }),
                    "a32504b8 " + kSkippedBlock + " 0100 0200 a17d " + kSmallestImage +
@@ -191,36 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"type 3, first magic: 0x8003, then the image", Small(FirmwareKind::kPackage3),
                    "56190527 " + kSkippedBlock + " 0100 0200 a17d  0380 04000000 49edf051 " + kSmallestImage},
         LayoutCase{"type 3, second magic",
-                   With(Small(FirmwareKind::kPackage3), [](FirmwareSpec* s) { s->type3Magic = 0x30BCD8F4; }),
+                   With(Small(FirmwareKind::kPackage3), [](FirmwareRecipe* s) { s->type3Magic = 0x30BCD8F4; }),
                    "f4d8bc30 " + kSkippedBlock + " 0100 0200 a17d  0380 04000000 49edf051 " + kSmallestImage},
         LayoutCase{
             "type 3, third magic: its own tag 0 skips 8 bytes fewer",
-            With(Small(FirmwareKind::kPackage3), [](FirmwareSpec* s) { s->type3Magic = 0x76B539A9; }),
+            With(Small(FirmwareKind::kPackage3), [](FirmwareRecipe* s) { s->type3Magic = 0x76B539A9; }),
             "a939b576 0000 08000000 00010203 04050607 08090a0b  0100 0200 a17d  0380 04000000 49edf051 " +
                 kSmallestImage},
         LayoutCase{"image with a version of its own",
-                   With(Small(FirmwareKind::kPackage1), [](FirmwareSpec* s) { s->imageVersion = "V2"; }),
+                   With(Small(FirmwareKind::kPackage1), [](FirmwareRecipe* s) { s->imageVersion = "V2"; }),
                    "bf37398c " + kSkippedBlock + " 0100 0200 a17d  0180 04000000 bf37398c " +
                        "0080 2a000000  de1416f5 " + kSkippedBlock + " 0100 0200 a17e  0480 00000000"},
         LayoutCase{"truncated package: the last byte is missing",
                    With(Small(FirmwareKind::kPackage0),
-                        [](FirmwareSpec* s) { s->fault = FirmwareFault::kTruncated; }),
+                        [](FirmwareRecipe* s) { s->fault = FirmwareFault::kTruncated; }),
                    "de1416f5 " + kSkippedBlock + " 0100 0200 a17d  0480 000000"},
         LayoutCase{"raw image with marker", Small(FirmwareKind::kRawMarker), "5f46565f484541445f3a 5631 00"},
         LayoutCase{
             "raw image with length and zero-sum byte",
-            With(Small(FirmwareKind::kRawChecksum), [](FirmwareSpec* s) { s->version = kRawSumVersion; }),
+            With(Small(FirmwareKind::kRawChecksum), [](FirmwareRecipe* s) { s->version = kRawSumVersion; }),
             kRawSumBody + " 43"},
         LayoutCase{"bad checksum: the bytes add up to 1",
                    With(Small(FirmwareKind::kRawChecksum),
-                        [](FirmwareSpec* s) {
+                        [](FirmwareRecipe* s) {
                             s->version = kRawSumVersion;
                             s->fault = FirmwareFault::kBadChecksum;
                         }),
                    kRawSumBody + " 42"},
         LayoutCase{"truncated raw image: no checksum byte, so the size is not L + 5",
                    With(Small(FirmwareKind::kRawChecksum),
-                        [](FirmwareSpec* s) {
+                        [](FirmwareRecipe* s) {
                             s->version = kRawSumVersion;
                             s->fault = FirmwareFault::kTruncated;
                         }),
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusedCase {
     const char* label;
-    FirmwareSpec spec;
+    FirmwareRecipe recipe;
 };
 
 class FirmwareRefusedTest : public testing::TestWithParam<RefusedCase> {};
@@ -238,7 +238,7 @@ TEST_P(FirmwareRefusedTest, RefusesWhatTheFormatCannotHold) {
     SCOPED_TRACE(GetParam().label);
     FirmwareBytes bytes;
     std::string error;
-    EXPECT_FALSE(devsim::BuildFirmware(GetParam().spec, &bytes, &error));
+    EXPECT_FALSE(devsim::BuildFirmware(GetParam().recipe, &bytes, &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -246,22 +246,22 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, FirmwareRefusedTest,
     testing::Values(RefusedCase{"checksum fault on a package",
                                 With(Small(FirmwareKind::kPackage0),
-                                     [](FirmwareSpec* s) { s->fault = FirmwareFault::kBadChecksum; })},
+                                     [](FirmwareRecipe* s) { s->fault = FirmwareFault::kBadChecksum; })},
                     RefusedCase{"a type-3 package with another magic",
                                 With(Small(FirmwareKind::kPackage3),
-                                     [](FirmwareSpec* s) { s->type3Magic = devsim::kPackageType1Magic; })},
+                                     [](FirmwareRecipe* s) { s->type3Magic = devsim::kPackageType1Magic; })},
                     RefusedCase{"files outside a type-2 package", With(Small(FirmwareKind::kPackage1),
-                                                                       [](FirmwareSpec* s) {
+                                                                       [](FirmwareRecipe* s) {
                                                                            s->entries = {{false, "x", "1"}};
                                                                        })},
                     RefusedCase{"header texts in a raw image", With(Small(FirmwareKind::kRawMarker),
-                                                                    [](FirmwareSpec* s) { s->model = "M"; })},
+                                                                    [](FirmwareRecipe* s) { s->model = "M"; })},
                     RefusedCase{"truncating a raw image with marker",
                                 With(Small(FirmwareKind::kRawMarker),
-                                     [](FirmwareSpec* s) { s->fault = FirmwareFault::kTruncated; })},
+                                     [](FirmwareRecipe* s) { s->fault = FirmwareFault::kTruncated; })},
                     RefusedCase{"a checksum-form length with a non-zero first byte",
                                 With(Small(FirmwareKind::kRawChecksum),
-                                     [](FirmwareSpec* s) { s->size = (1u << 24) + 5; })}),
+                                     [](FirmwareRecipe* s) { s->size = (1u << 24) + 5; })}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
 
 std::string ReadFile(const std::string& path) {
@@ -280,28 +280,28 @@ TEST(FirmwareSizeTest, EveryKindReachesTheSizeAsked) {
     ScopedTempDir dir("firmware-writer");
     constexpr uint64_t kSize = (3u << 20) + 7;
     for (FirmwareKind kind : kAllKinds) {
-        FirmwareSpec spec;
-        spec.kind = kind;
-        spec.size = kSize;
+        FirmwareRecipe recipe;
+        recipe.kind = kind;
+        recipe.size = kSize;
         SCOPED_TRACE(static_cast<int>(kind));
-        const std::string content = ReadFile(lab::MakeFirmwareFile(dir.path(), "fw", spec));
+        const std::string content = ReadFile(lab::MakeFirmwareFile(dir.path(), "fw", recipe));
         ASSERT_EQ(content.size(), kSize);
         FirmwareBytes bytes;
         std::string error;
-        ASSERT_TRUE(devsim::BuildFirmware(spec, &bytes, &error)) << error;
-        EXPECT_TRUE(content == bytes.ToString()) << "the same spec gave other bytes";
+        ASSERT_TRUE(devsim::BuildFirmware(recipe, &bytes, &error)) << error;
+        EXPECT_TRUE(content == bytes.ToString()) << "the same recipe gave other bytes";
     }
 }
 
 TEST(FirmwareSizeTest, LargeChecksumFormAddsUpToZeroWithItsLength) {
-    FirmwareSpec spec;
-    spec.kind = FirmwareKind::kRawChecksum;
-    spec.size = (5u << 20) + 3;
+    FirmwareRecipe recipe;
+    recipe.kind = FirmwareKind::kRawChecksum;
+    recipe.size = (5u << 20) + 3;
     FirmwareBytes bytes;
     std::string error;
-    ASSERT_TRUE(devsim::BuildFirmware(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(devsim::BuildFirmware(recipe, &bytes, &error)) << error;
     const std::string content = bytes.ToString();
-    ASSERT_EQ(content.size(), spec.size);
+    ASSERT_EQ(content.size(), recipe.size);
     uint8_t sum = 0;
     for (unsigned char byte : content)
         sum = static_cast<uint8_t>(sum + byte);
@@ -310,19 +310,19 @@ TEST(FirmwareSizeTest, LargeChecksumFormAddsUpToZeroWithItsLength) {
                             (uint32_t{static_cast<unsigned char>(content[2])} << 8) |
                             static_cast<unsigned char>(content[3]);
     EXPECT_EQ(content[0], '\0');
-    EXPECT_EQ(length + 5u, spec.size);
+    EXPECT_EQ(length + 5u, recipe.size);
     EXPECT_EQ(content.substr(4, 19), std::string("\0PN2100-SETR-0104a\0", 19));
 }
 
 // The bulk must not be something a compressor or a cache could shorten: nearly every byte value occurs in
 // any 64 KiB of it, and it does not repeat itself.
 TEST(FirmwareSizeTest, BulkLooksRandom) {
-    FirmwareSpec spec;
-    spec.kind = FirmwareKind::kRawMarker;
-    spec.size = 1u << 20;
+    FirmwareRecipe recipe;
+    recipe.kind = FirmwareKind::kRawMarker;
+    recipe.size = 1u << 20;
     FirmwareBytes bytes;
     std::string error;
-    ASSERT_TRUE(devsim::BuildFirmware(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(devsim::BuildFirmware(recipe, &bytes, &error)) << error;
     const std::string content = bytes.ToString();
     const std::string window = content.substr(1u << 19, 1u << 16);
     EXPECT_EQ(std::set<char>(window.begin(), window.end()).size(), 256u);
@@ -330,14 +330,14 @@ TEST(FirmwareSizeTest, BulkLooksRandom) {
 }
 
 TEST(FirmwareMarkerTest, MarkerStandsWhereAskedAfterBytesThatAreNoMagic) {
-    FirmwareSpec spec;
-    spec.kind = FirmwareKind::kRawMarker;
-    spec.markerOffset = 300;
-    spec.version = "PN3100-SETR-0201b";
-    spec.size = 4096;
+    FirmwareRecipe recipe;
+    recipe.kind = FirmwareKind::kRawMarker;
+    recipe.markerOffset = 300;
+    recipe.version = "PN3100-SETR-0201b";
+    recipe.size = 4096;
     FirmwareBytes bytes;
     std::string error;
-    ASSERT_TRUE(devsim::BuildFirmware(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(devsim::BuildFirmware(recipe, &bytes, &error)) << error;
     const std::string content = bytes.ToString();
     EXPECT_EQ(content.find("_FV_HEAD_:"), 300u);
     EXPECT_EQ(content.substr(310, 18), std::string("PN3100-SETR-0201b\0", 18));

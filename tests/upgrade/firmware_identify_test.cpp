@@ -19,11 +19,11 @@ namespace {
 
 using devsim::FirmwareFault;
 using devsim::FirmwareKind;
-using devsim::FirmwareSpec;
+using devsim::FirmwareRecipe;
 
 struct IdentifyCase {
     const char* name;
-    FirmwareSpec spec;
+    FirmwareRecipe recipe;
     int32_t result;
     const char* version;
     uint32_t rawImage;
@@ -31,19 +31,19 @@ struct IdentifyCase {
     const char* language;
 };
 
-FirmwareSpec Spec(FirmwareKind kind, FirmwareFault fault = FirmwareFault::kNone, const char* language = "en") {
-    FirmwareSpec spec;
-    spec.kind = kind;
-    spec.fault = fault;
-    spec.language = language;
-    spec.size = 4096;
-    return spec;
+FirmwareRecipe Spec(FirmwareKind kind, FirmwareFault fault = FirmwareFault::kNone, const char* language = "en") {
+    FirmwareRecipe recipe;
+    recipe.kind = kind;
+    recipe.fault = fault;
+    recipe.language = language;
+    recipe.size = 4096;
+    return recipe;
 }
 
-FirmwareSpec Type3(uint32_t magic) {
-    FirmwareSpec spec = Spec(FirmwareKind::kPackage3);
-    spec.type3Magic = magic;
-    return spec;
+FirmwareRecipe Type3(uint32_t magic) {
+    FirmwareRecipe recipe = Spec(FirmwareKind::kPackage3);
+    recipe.type3Magic = magic;
+    return recipe;
 }
 
 TEST(FirmwareIdentify, TableOfGeneratedFiles) {
@@ -71,7 +71,7 @@ TEST(FirmwareIdentify, TableOfGeneratedFiles) {
     ScopedTempDir dir("upgrade-test");
     for (const IdentifyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = lab::MakeFirmwareFile(dir.path(), "fw.bin", c.spec);
+        const std::string path = lab::MakeFirmwareFile(dir.path(), "fw.bin", c.recipe);
         UpgradeFirmwareInfo info;
         EXPECT_EQ(UpgradeLib_GetFirmwareInfo(path.c_str(), &info), c.result);
         if (c.result != 0)
@@ -104,9 +104,9 @@ std::string ReadAt(int root, const std::string& relative) {
     return text;
 }
 
-int32_t Unpack(const FirmwareSpec& spec, upgrade::PrivateFolder* folder) {
+int32_t Unpack(const FirmwareRecipe& recipe, upgrade::PrivateFolder* folder) {
     ScopedTempDir dir("upgrade-test");
-    const std::string path = lab::MakeFirmwareFile(dir.path(), "fw.pkg", spec);
+    const std::string path = lab::MakeFirmwareFile(dir.path(), "fw.pkg", recipe);
     std::vector<uint8_t> data;
     EXPECT_TRUE(upgrade::ReadFirmwareFile(path.c_str(), &data));
     UpgradeFirmwareInfo info;
@@ -116,11 +116,11 @@ int32_t Unpack(const FirmwareSpec& spec, upgrade::PrivateFolder* folder) {
 }
 
 TEST(FirmwareUnpack, Type2FoldersAndFilesBelowThePrivateFolder) {
-    FirmwareSpec spec = Spec(FirmwareKind::kPackage2);
-    spec.entries = {{true, "web", ""}, {false, "index.html", "<html/>"}, {true, "web/cgi", ""},
+    FirmwareRecipe recipe = Spec(FirmwareKind::kPackage2);
+    recipe.entries = {{true, "web", ""}, {false, "index.html", "<html/>"}, {true, "web/cgi", ""},
                     {false, "run.cgi", "#!"}};
     upgrade::PrivateFolder folder;
-    ASSERT_EQ(Unpack(spec, &folder), 0);
+    ASSERT_EQ(Unpack(recipe, &folder), 0);
     struct stat st;
     ASSERT_EQ(stat(folder.Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -145,16 +145,16 @@ TEST(FirmwareUnpack, HostileNamesAreRefused) {
     };
     for (const auto& entries : hostile) {
         SCOPED_TRACE(entries[0].name);
-        FirmwareSpec spec = Spec(FirmwareKind::kPackage2);
-        spec.entries = entries;
+        FirmwareRecipe recipe = Spec(FirmwareKind::kPackage2);
+        recipe.entries = entries;
         upgrade::PrivateFolder folder;
-        EXPECT_EQ(Unpack(spec, &folder), UPGRADE_E_UNPACK);
+        EXPECT_EQ(Unpack(recipe, &folder), UPGRADE_E_UNPACK);
     }
 }
 
 TEST(FirmwareUnpack, OtherTypesAreWrittenWhole) {
     const struct {
-        FirmwareSpec spec;
+        FirmwareRecipe recipe;
         const char* name;
     } cases[] = {{Spec(FirmwareKind::kPackage1), "flash.pkg"},
                  {Spec(FirmwareKind::kPackage3), "flash.pkg"},
@@ -163,8 +163,8 @@ TEST(FirmwareUnpack, OtherTypesAreWrittenWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         upgrade::PrivateFolder folder;
-        ASSERT_EQ(Unpack(c.spec, &folder), 0);
-        EXPECT_EQ(folder.TotalSize(), c.spec.size);
+        ASSERT_EQ(Unpack(c.recipe, &folder), 0);
+        EXPECT_EQ(folder.TotalSize(), c.recipe.size);
         EXPECT_NE(ReadAt(folder.Fd(), c.name), "<missing>");
     }
 }

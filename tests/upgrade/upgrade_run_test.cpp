@@ -20,7 +20,7 @@ namespace upgrade_test {
 namespace {
 
 using devsim::FirmwareKind;
-using devsim::FirmwareSpec;
+using devsim::FirmwareRecipe;
 using test_support::FtpAnswer;
 using test_support::ListingAnswers;
 using test_support::Passive;
@@ -69,11 +69,11 @@ int CountEntries(const std::string& path) {
     return count;
 }
 
-FirmwareSpec Package(FirmwareKind kind) {
-    FirmwareSpec spec;
-    spec.kind = kind;
-    spec.size = 20000; // several 6000-byte pieces
-    return spec;
+FirmwareRecipe Package(FirmwareKind kind) {
+    FirmwareRecipe recipe;
+    recipe.kind = kind;
+    recipe.size = 20000; // several 6000-byte pieces
+    return recipe;
 }
 
 // The restart wait's stand-ins: the device falls silent at once and the first search finds it.
@@ -96,8 +96,8 @@ class UpgradeRunTest : public UpgradeLibTest {
         UpgradeLibTest::SetUp();
         tmpdir_ = std::make_unique<ScopedEnv>("TMPDIR", temp_.path());
     }
-    // Connects (the device's FTP port is the server's) and runs the upgrade with `spec`.
-    int32_t Run(ScriptedFtpServer& server, const FirmwareSpec& spec, const char* user = "admin") {
+    // Connects (the device's FTP port is the server's) and runs the upgrade with `recipe`.
+    int32_t Run(ScriptedFtpServer& server, const FirmwareRecipe& recipe, const char* user = "admin") {
         device_.answers["/cgi-bin/admin/getparam.cgi?system_info"] = NewFormAnswer(server.port());
         device_.answers[kRestartUrl] = "";
         UpgradeLibSettings settings = Settings(RecordingDevice::Transport, &device_);
@@ -108,7 +108,7 @@ class UpgradeRunTest : public UpgradeLibTest {
         EXPECT_EQ(UpgradeLib_Initial(&lib_, &settings), 0);
         const UpgradeConnectSettings device = Device(80, user);
         EXPECT_EQ(UpgradeLib_Connect(lib_, &device), 0);
-        firmware_ = lab::MakeFirmwareFile(files_.path(), "fw.pkg", spec);
+        firmware_ = lab::MakeFirmwareFile(files_.path(), "fw.pkg", recipe);
         return UpgradeLib_Upgrade(lib_, firmware_.c_str(), kMac);
     }
     bool RestartRequested() {
@@ -146,8 +146,8 @@ TEST_F(UpgradeRunTest, Type1PackageIsSentWholeWithoutRestart) {
 // folders made on the device, the restart is asked for, and the device found by the first search ends the
 // wait without the long echo.
 TEST_F(UpgradeRunTest, Type2PackageRemovesUploadsAndRestarts) {
-    FirmwareSpec spec = Package(FirmwareKind::kPackage2);
-    spec.entries = {{false, "readme.txt", "read me"}, {true, "web", ""}, {false, "index.html", "<html/>"}};
+    FirmwareRecipe recipe = Package(FirmwareKind::kPackage2);
+    recipe.entries = {{false, "readme.txt", "read me"}, {true, "web", ""}, {false, "index.html", "<html/>"}};
     std::vector<FtpAnswer> answers = Login();
     answers.push_back(Reply("250 Deleted\r\n")); // DELE readme.txt
     answers.push_back(Reply("250 OK\r\n"));      // CWD web
@@ -161,7 +161,7 @@ TEST_F(UpgradeRunTest, Type2PackageRemovesUploadsAndRestarts) {
     Append(&answers, Store()); // web/index.html
     answers.push_back(Reply("250 OK\r\n"));
     ScriptedFtpServer server(Reply("220 Ready\r\n"), answers);
-    ASSERT_EQ(Run(server, spec), 0);
+    ASSERT_EQ(Run(server, recipe), 0);
     ASSERT_TRUE(server.WaitFinished(10000));
     const std::string stor = "TYPE I\r\nPASV\r\nSTOR ";
     EXPECT_EQ(Joined(server.Commands()).rfind("USER admin\r\nPASS secret\r\n"
