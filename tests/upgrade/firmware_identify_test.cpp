@@ -31,7 +31,7 @@ struct IdentifyCase {
     const char* language;
 };
 
-FirmwareRecipe Spec(FirmwareKind kind, FirmwareFault fault = FirmwareFault::kNone, const char* language = "en") {
+FirmwareRecipe Recipe(FirmwareKind kind, FirmwareFault fault = FirmwareFault::kNone, const char* language = "en") {
     FirmwareRecipe recipe;
     recipe.kind = kind;
     recipe.fault = fault;
@@ -41,31 +41,31 @@ FirmwareRecipe Spec(FirmwareKind kind, FirmwareFault fault = FirmwareFault::kNon
 }
 
 FirmwareRecipe Type3(uint32_t magic) {
-    FirmwareRecipe recipe = Spec(FirmwareKind::kPackage3);
+    FirmwareRecipe recipe = Recipe(FirmwareKind::kPackage3);
     recipe.type3Magic = magic;
     return recipe;
 }
 
 TEST(FirmwareIdentify, TableOfGeneratedFiles) {
     const IdentifyCase cases[] = {
-        {"pkg0", Spec(FirmwareKind::kPackage0), 0, "PN2100-SETR-0104a", 0, 0, "English"},
-        {"pkg1", Spec(FirmwareKind::kPackage1, FirmwareFault::kNone, "zu"), 0, "PN2100-SETR-0104a", 0, 1, "Zulu"},
-        {"pkg2", Spec(FirmwareKind::kPackage2, FirmwareFault::kNone, "af"), 0, "PN2100-SETR-0104a", 0, 2,
+        {"pkg0", Recipe(FirmwareKind::kPackage0), 0, "PN2100-SETR-0104a", 0, 0, "English"},
+        {"pkg1", Recipe(FirmwareKind::kPackage1, FirmwareFault::kNone, "zu"), 0, "PN2100-SETR-0104a", 0, 1, "Zulu"},
+        {"pkg2", Recipe(FirmwareKind::kPackage2, FirmwareFault::kNone, "af"), 0, "PN2100-SETR-0104a", 0, 2,
          "Afrikaans"},
         {"pkg3a", Type3(devsim::kPackageType3Magics[0]), 0, "PN2100-SETR-0104a", 0, 3, "English"},
         {"pkg3b", Type3(devsim::kPackageType3Magics[1]), 0, "PN2100-SETR-0104a", 0, 3, "English"},
         {"pkg3c short block", Type3(devsim::kPackageType3Magics[2]), 0, "PN2100-SETR-0104a", 0, 3, "English"},
-        {"unknown language", Spec(FirmwareKind::kPackage0, FirmwareFault::kNone, "xx"), 0, "PN2100-SETR-0104a", 0,
+        {"unknown language", Recipe(FirmwareKind::kPackage0, FirmwareFault::kNone, "xx"), 0, "PN2100-SETR-0104a", 0,
          0, "Unknown"},
-        {"raw marker", Spec(FirmwareKind::kRawMarker), 0, "PN2100-SETR-0104a", 1, 0, ""},
-        {"raw checksum", Spec(FirmwareKind::kRawChecksum), 0, "PN2100-SETR-0104a", 1, 0, ""},
-        {"raw bad checksum", Spec(FirmwareKind::kRawChecksum, FirmwareFault::kBadChecksum),
+        {"raw marker", Recipe(FirmwareKind::kRawMarker), 0, "PN2100-SETR-0104a", 1, 0, ""},
+        {"raw checksum", Recipe(FirmwareKind::kRawChecksum), 0, "PN2100-SETR-0104a", 1, 0, ""},
+        {"raw bad checksum", Recipe(FirmwareKind::kRawChecksum, FirmwareFault::kBadChecksum),
          UPGRADE_E_FIRMWARE_CHECKSUM, nullptr, 1, 0, ""},
-        {"raw truncated", Spec(FirmwareKind::kRawChecksum, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
+        {"raw truncated", Recipe(FirmwareKind::kRawChecksum, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
          nullptr, 1, 0, ""},
-        {"pkg0 truncated", Spec(FirmwareKind::kPackage0, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
+        {"pkg0 truncated", Recipe(FirmwareKind::kPackage0, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
          nullptr, 0, 0, nullptr},
-        {"pkg2 truncated", Spec(FirmwareKind::kPackage2, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
+        {"pkg2 truncated", Recipe(FirmwareKind::kPackage2, FirmwareFault::kTruncated), UPGRADE_E_FIRMWARE_UNKNOWN,
          nullptr, 0, 2, nullptr},
     };
     ScopedTempDir dir("upgrade-test");
@@ -116,7 +116,7 @@ int32_t Unpack(const FirmwareRecipe& recipe, upgrade::PrivateFolder* folder) {
 }
 
 TEST(FirmwareUnpack, Type2FoldersAndFilesBelowThePrivateFolder) {
-    FirmwareRecipe recipe = Spec(FirmwareKind::kPackage2);
+    FirmwareRecipe recipe = Recipe(FirmwareKind::kPackage2);
     recipe.entries = {{true, "web", ""}, {false, "index.html", "<html/>"}, {true, "web/cgi", ""},
                     {false, "run.cgi", "#!"}};
     upgrade::PrivateFolder folder;
@@ -145,7 +145,7 @@ TEST(FirmwareUnpack, HostileNamesAreRefused) {
     };
     for (const auto& entries : hostile) {
         SCOPED_TRACE(entries[0].name);
-        FirmwareRecipe recipe = Spec(FirmwareKind::kPackage2);
+        FirmwareRecipe recipe = Recipe(FirmwareKind::kPackage2);
         recipe.entries = entries;
         upgrade::PrivateFolder folder;
         EXPECT_EQ(Unpack(recipe, &folder), UPGRADE_E_UNPACK);
@@ -156,10 +156,10 @@ TEST(FirmwareUnpack, OtherTypesAreWrittenWhole) {
     const struct {
         FirmwareRecipe recipe;
         const char* name;
-    } cases[] = {{Spec(FirmwareKind::kPackage1), "flash.pkg"},
-                 {Spec(FirmwareKind::kPackage3), "flash.pkg"},
-                 {Spec(FirmwareKind::kPackage0), "flash.bin"},
-                 {Spec(FirmwareKind::kRawMarker), "flash.bin"}};
+    } cases[] = {{Recipe(FirmwareKind::kPackage1), "flash.pkg"},
+                 {Recipe(FirmwareKind::kPackage3), "flash.pkg"},
+                 {Recipe(FirmwareKind::kPackage0), "flash.bin"},
+                 {Recipe(FirmwareKind::kRawMarker), "flash.bin"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         upgrade::PrivateFolder folder;
