@@ -24,18 +24,26 @@ function(setrova_add_lab_test name)
   set_tests_properties(${name} PROPERTIES LABELS lab TIMEOUT 600)
 endfunction()
 
-# setrova_add_gui_test(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value>])
+# setrova_add_gui_test(<name> [EACH_TEST_ALONE] SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value>])
 # A GoogleTest program that creates real dialogs: its main (tests/gui/support) starts an X server of its own
-# (Xvfb) and the toolkit before the tests. ENVIRONMENT is set for every test of the program.
+# (Xvfb) and the toolkit before the tests. ENVIRONMENT is set for the program. It is registered as one CTest
+# test: starting an X server and the toolkit for each case of a table would cost more than the cases.
+# EACH_TEST_ALONE registers every test as a process of its own, for programs whose tests change what lasts
+# for the whole process (signal handlers, a termination request).
 function(setrova_add_gui_test name)
-  cmake_parse_arguments(T "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST_ALONE" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} setrova_gui_test_main GTest::gmock GTest::gtest)
+  if(T_EACH_TEST_ALONE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+                         PROPERTIES LABELS gui ENVIRONMENT "${T_ENVIRONMENT}")
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT 600)
   if(T_ENVIRONMENT)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui ENVIRONMENT "${T_ENVIRONMENT}")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS gui)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
 endfunction()
 
