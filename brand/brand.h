@@ -72,6 +72,29 @@ extern const char* const kDdnsProviderNames[kDdnsProviderCount];
 constexpr size_t kDdnsMakerProviderIndex = 4;  /* "Kavo300" */
 constexpr size_t kDdnsCustomProviderIndex = 5; /* "CustomKavo300" */
 
+/* The maker's DDNS service: the server a host name is registered with and the TCP port it speaks its line
+ * protocol on. */
+extern const char* const kMakerDdnsServer;
+extern const unsigned short kMakerDdnsPort;
+
+/* The four public check-IP services that tell the PC its public address, in rotation order; what each
+ * answers (path, marker before the address) is the DDNS client's to know. */
+struct CheckIpServiceHost {
+    const char* host;
+    unsigned short port;
+};
+constexpr size_t kCheckIpServiceCount = 4;
+extern const CheckIpServiceHost kCheckIpServices[kCheckIpServiceCount];
+
+/* The maker service's string codec: the 64-character output alphabet, the eight divisors (each below 64),
+ * the packing radix P (above 63; a packed group of four 6-bit digits times 64 stays below 2^32) and the
+ * output radix Q (below 64; Q^6 exceeds 2^32). They must match the service. */
+extern const char kStrCodecAlphabet[65];
+constexpr size_t kStrCodecDivisorCount = 8;
+extern const unsigned kStrCodecDivisors[kStrCodecDivisorCount];
+constexpr unsigned kStrCodecPackRadix = 101;
+constexpr unsigned kStrCodecOutputRadix = 53;
+
 /* Firmware files. The header texts of a firmware package are stored with a position-dependent offset that
  * must match the packaging tool: byte i of a text (i counted from 0 in each text) is stored as the text's
  * byte plus kFirmwareTextOffsetStart plus i, modulo 256, and read back by subtracting the same. */

@@ -44,9 +44,13 @@
 
 /* HTTP status answers: HTTPCLIENT_STATUS_BASE + status index. */
 #define HTTPCLIENT_STATUS_BASE ((int32_t)0x80010100)
+#define HTTPCLIENT_STATUS_BAD_REQUEST ((int32_t)0x80010111)  /* 400 */
 #define HTTPCLIENT_STATUS_UNAUTHORIZED ((int32_t)0x80010112) /* 401 */
 #define HTTPCLIENT_STATUS_NOT_FOUND ((int32_t)0x80010115)    /* 404 */
 #define HTTPCLIENT_STATUS_PROXY_AUTH ((int32_t)0x80010118)   /* 407 */
+#define HTTPCLIENT_STATUS_TOO_LARGE ((int32_t)0x8001011e)    /* 413 */
+#define HTTPCLIENT_STATUS_SERVER_ERROR ((int32_t)0x80010123) /* 500 */
+#define HTTPCLIENT_STATUS_UNAVAILABLE ((int32_t)0x80010126)  /* 503 */
 
 /* Internal step results, 0x7001xxxx; the request loop reacts to them and never hands them to the caller. */
 #define HTTPCLIENT_STEP_FINAL_STATUS ((int32_t)0x70010000)  /* the header ended with a status not 200 */
