@@ -22,6 +22,7 @@
 #include "lab/devsim/descriptor_limit.h"
 #include "lab/devsim/event_log.h"
 #include "lab/devsim/http_device.h"
+#include "lab/devsim/line_escape.h"
 #include "lab/devsim/stop_signal.h"
 
 namespace devsim {
@@ -38,22 +39,6 @@ int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Log words are blank-separated: bytes that are blanks, controls or not ASCII are written as %XX with
-// upper-case digits (the clients escape with lower-case ones).
-std::string LogText(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c <= 0x20 || c >= 0x7f) {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out;
 }
 
 const char* Reason(int status) {
@@ -376,9 +361,9 @@ struct HttpServer::Impl {
         const std::string name = DeviceName(devices[device].config());
         std::string method = "-", path = "-", data;
         if (request) {
-            method = LogText(request->method);
-            path = LogText(request->path);
-            data = LogText(request->method == "POST" ? request->body : request->query);
+            method = EscapeForLog(request->method);
+            path = EscapeForLog(request->path);
+            data = EscapeForLog(request->method == "POST" ? request->body : request->query);
         }
         log.Line("request device=%s method=%s path=%s data=%s auth=%s nc=%s status=%s", name.c_str(),
                   method.c_str(), path.c_str(), data.c_str(), auth.c_str(), nc.c_str(), status.c_str());

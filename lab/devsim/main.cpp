@@ -11,6 +11,7 @@
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/http_sim.h"
 #include "lab/devsim/make_firmware.h"
+#include "lab/devsim/service_commands.h"
 #include "lab/devsim/ssdp_sim.h"
 #include "lab/devsim/web_standin.h"
 
@@ -42,6 +43,7 @@ constexpr char kUsage[] =
 
 int Usage() {
     std::fputs(kUsage, stderr);
+    std::fputs(devsim::kServiceUsage, stderr);
     return 2;
 }
 
@@ -207,5 +209,11 @@ int main(int argc, char** argv) {
         return devsim::RunMakeFirmware(argc - 2, argv + 2);
     if (command == "brand-hosts" && argc == 2)
         return BrandHosts();
+    if (command == "checkip")
+        return devsim::CheckIpCommand(argc - 2, argv + 2);
+    if (command == "maker-ddns")
+        return devsim::MakerDdnsCommand(argc - 2, argv + 2);
+    if (command == "service-hosts" && argc == 2)
+        return devsim::ServiceHostsCommand();
     return Usage();
 }
