@@ -2,7 +2,6 @@
 // table or as JSON.
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,22 +116,6 @@ void PrintTable(const std::vector<DeviceRow>& rows) {
                     modelWidth, models[i].c_str(), rows[i].record->httpPort);
 }
 
-// Merges what the search delivers until the deadline, then what was still queued when it stopped.
-void CollectReplies(CSearchController& controller, CSearchResultQueue& queue, CDeviceTable& table,
-                    double seconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        if (std::unique_ptr<DeviceRecord> record = queue.Take(std::max(wait, std::chrono::milliseconds(1))))
-            table.Merge(*record);
-    }
-    controller.StopSearch();
-    while (std::unique_ptr<DeviceRecord> record = queue.Take(std::chrono::milliseconds(0)))
-        table.Merge(*record);
-}
-
 } // namespace
 
 int RunDiscoverCommand(int argc, char** argv) {
@@ -161,7 +144,7 @@ int RunDiscoverCommand(int argc, char** argv) {
                      DRMResult_Text(result), result);
         return 1;
     }
-    CollectReplies(controller, queue, table, options.seconds);
+    DeviceSearch_Collect(controller, queue, table, options.seconds);
 
     std::vector<DeviceRecord> devices = table.Entries();
     std::vector<DeviceRow> rows = MakeRows(devices);

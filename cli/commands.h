@@ -12,5 +12,7 @@ int RunRestoreCommand(int argc, char** argv);
 int RunStatusCommand(int argc, char** argv);
 int RunPppoeTestCommand(int argc, char** argv);
 int RunSetupCommand(int argc, char** argv);
+int RunUpgradeCommand(int argc, char** argv);
+int RunFwInfoCommand(int argc, char** argv);
 
 #endif

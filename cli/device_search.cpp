@@ -76,3 +76,18 @@ bool DeviceSearch_FindByMac(const std::string& mac12, double seconds, DeviceReco
     *error = "the device did not answer the search";
     return false;
 }
+
+void DeviceSearch_Collect(CSearchController& controller, CSearchResultQueue& queue, CDeviceTable& table,
+                          double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (std::unique_ptr<DeviceRecord> record = queue.Take(std::max(wait, std::chrono::milliseconds(1))))
+            table.Merge(*record);
+    }
+    controller.StopSearch();
+    while (std::unique_ptr<DeviceRecord> record = queue.Take(std::chrono::milliseconds(0)))
+        table.Merge(*record);
+}

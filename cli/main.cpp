@@ -36,6 +36,10 @@ const Subcommand kSubcommands[] = {
     {"pppoe-test", RunPppoeTestCommand,
      "pppoe-test --mac MAC | --host HOST --pppoe-user USER --pppoe-password-file FILE | --pppoe-password - "
      "[--json] [--yes] [--seconds S] [--port P] [--password-file FILE | --password -] [--timeout MS]"},
+    {"upgrade", RunUpgradeCommand,
+     "upgrade --firmware FILE --mac MAC [--mac MAC]... | --all-of-model MODEL [--yes] [--json] [--seconds S] "
+     "[--user U] [--password-file FILE | --password -] [--timeout MS]"},
+    {"fw-info", RunFwInfoCommand, "fw-info FILE [--json]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},
@@ -54,12 +58,13 @@ void PrintHelp() {
     std::printf(
         "setrova-cli finds network cameras and video servers on the local networks, shows the PC's network\n"
         "environment, reads and sets the parameters of a device, sets it up as the setup wizard does, restores\n"
-        "it to its factory settings and asks it how its DDNS, UPnP and PPPoE stand, without a window.\n\n");
+        "it to its factory settings, asks it how its DDNS, UPnP and PPPoE stand, and upgrades the firmware of up\n"
+        "to 16 devices of one model at once, without a window.\n\n");
     PrintUsage(stdout);
     std::printf("\nOptions:\n"
                 "  -h, --help         shows this help (also after a command name, for its own)\n"
                 "  --version          shows the version\n");
-    std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test):\n%s",
+    std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test, upgrade):\n%s",
                 kConnectionUsage);
 }
 

@@ -10,14 +10,11 @@
 namespace upgrade {
 namespace {
 
-constexpr char kImageName[] = "flash.bin";
-constexpr char kPackageName[] = "flash.pkg";
-
 // Names come from the package: only safe relative names are created, and only below the private folder.
 class FolderWriter : public UnpackSink {
   public:
     explicit FolderWriter(int root) : root_(root) {}
-    bool Image(const uint8_t* bytes, size_t size) override { return WriteFileAt(root_, kImageName, bytes, size); }
+    bool Image(const uint8_t* bytes, size_t size) override { return WriteFileAt(root_, kImageFileName, bytes, size); }
     bool Folder(const std::string& name) override {
         if (!IsSafeRelativeName(name))
             return false;
@@ -38,13 +35,21 @@ class FolderWriter : public UnpackSink {
 
 } // namespace
 
+bool IsUnpackedPackage(const UpgradeFirmwareInfo& info) {
+    return !info.rawImage && info.packageType == 2;
+}
+
+const char* SentWholeName(const UpgradeFirmwareInfo& info) {
+    const bool asPackage = !info.rawImage && (info.packageType == 1 || info.packageType == 3);
+    return asPackage ? kPackageFileName : kImageFileName;
+}
+
 int32_t PrepareFiles(const uint8_t* data, size_t size, const UpgradeFirmwareInfo& info, int folderFd) {
-    if (!info.rawImage && info.packageType == 2) {
+    if (IsUnpackedPackage(info)) {
         FolderWriter writer(folderFd);
         return UnpackPackage(data, size, &writer);
     }
-    const bool asPackage = !info.rawImage && (info.packageType == 1 || info.packageType == 3);
-    return WriteFileAt(folderFd, asPackage ? kPackageName : kImageName, data, size) ? 0 : UPGRADE_E_FILE_WRITE;
+    return WriteFileAt(folderFd, SentWholeName(info), data, size) ? 0 : UPGRADE_E_FILE_WRITE;
 }
 
 } // namespace upgrade

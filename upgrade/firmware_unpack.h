@@ -11,6 +11,15 @@
 
 namespace upgrade {
 
+// The names the files to send get in the private folder and on the device.
+constexpr char kImageFileName[] = "flash.bin";
+constexpr char kPackageFileName[] = "flash.pkg";
+
+// Whether `info` describes a package of type 2, whose records are unpacked into files; anything else is
+// sent whole under SentWholeName.
+bool IsUnpackedPackage(const UpgradeFirmwareInfo& info);
+const char* SentWholeName(const UpgradeFirmwareInfo& info);
+
 // 0, UPGRADE_E_UNPACK (type 2: a bad record or unsafe name, or a write that failed) or
 // UPGRADE_E_FILE_WRITE (the whole file could not be written).
 int32_t PrepareFiles(const uint8_t* data, size_t size, const UpgradeFirmwareInfo& info, int folderFd);

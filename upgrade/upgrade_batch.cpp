@@ -32,6 +32,11 @@ class KeeperTarget : public IUpgradeTarget {
 
 } // namespace
 
+std::unique_ptr<IUpgradeTarget> UpgradeBatch_KeeperTarget(std::unique_ptr<CServerKeeper> keeper,
+                                                          const DeviceUpgradeOptions& options) {
+    return std::make_unique<KeeperTarget>(std::move(keeper), options);
+}
+
 UpgradeConnect UpgradeBatch_KeeperConnect(ServerController* controller, const ServerKeeperServices& services,
                                           const std::string& userName, const DeviceUpgradeOptions& options) {
     return [=](const DeviceRecord& device, std::unique_ptr<IUpgradeTarget>* target) {
@@ -40,7 +45,7 @@ UpgradeConnect UpgradeBatch_KeeperConnect(ServerController* controller, const Se
         std::unique_ptr<CServerKeeper> keeper;
         const int32_t result = CServerKeeper::Create(descriptor, services, &keeper);
         if (result == 0)
-            *target = std::make_unique<KeeperTarget>(std::move(keeper), options);
+            *target = UpgradeBatch_KeeperTarget(std::move(keeper), options);
         return result;
     };
 }

@@ -44,6 +44,10 @@ class IUpgradeTarget {
 // Connects to one device: 0 with *target set, or the failure's code (its prompts were the report).
 using UpgradeConnect = std::function<int32_t(const DeviceRecord& device, std::unique_ptr<IUpgradeTarget>* target)>;
 
+// A device reached through a keeper that is already logged in, upgraded by UpgradeDevice with `options`.
+std::unique_ptr<IUpgradeTarget> UpgradeBatch_KeeperTarget(std::unique_ptr<CServerKeeper> keeper,
+                                                          const DeviceUpgradeOptions& options);
+
 // The program's connect: a server keeper made from the record with `userName`, logged in and loaded with
 // `services` (their prompter asks for the password), upgraded by UpgradeDevice with `options` (its progress
 // and user data are the batch's). `controller` must outlive the batch.

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/os_result.h"
 #include "base/runtime_paths.h"
+#include "devctl/http/device_http_result.h"
+#include "ftp/ftp_result.h"
 #include "upgrade/upgrade_http.h"
 
 namespace upgrade {
@@ -49,6 +52,14 @@ int32_t Run(const CServerKeeper& keeper, const std::string& firmwarePath, const 
 }
 
 } // namespace
+
+const char* UpgradeDevice_ResultText(int32_t code) {
+    if (code == 0 || OS_RESULT_RANGE(code) == UPGRADE_RESULT_RANGE)
+        return UpgradeResult_Text(code);
+    if (code >= FTP_E_BAD_ARGUMENT && code <= FTP_E_PASSIVE_REPLY)
+        return FtpResult_Text(code);
+    return DeviceHttpResult_Text(code);
+}
 
 bool AppendUpgradeFailure(const std::string& folder, int32_t code) {
     if (folder.empty())

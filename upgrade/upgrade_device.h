@@ -26,6 +26,10 @@ struct DeviceUpgradeOptions {
 int32_t UpgradeDevice(const CServerKeeper& keeper, const std::string& firmwarePath,
                       const DeviceUpgradeOptions& options);
 
+// The text of a code UpgradeDevice returned: the upgrade's own codes, the FTP client's and the device HTTP
+// client's (which names the porting layer's too). Never NULL.
+const char* UpgradeDevice_ResultText(int32_t code);
+
 // Appends "Time [<local date and time>] SCODE:[<code in hex>]\n" to folder/UpgradeFail.log in one write.
 bool AppendUpgradeFailure(const std::string& folder, int32_t code);
 

@@ -47,7 +47,7 @@ int32_t RequestRestart(const UpgradeLib& lib) {
 // The FTP part and what follows it, once the files are ready in `folder`.
 int32_t SendAndRestart(const UpgradeLib& lib, const UpgradeFirmwareInfo& firmware, const PrivateFolder& folder,
                        const char* macText) {
-    const bool unpacked = !firmware.rawImage && firmware.packageType == 2;
+    const bool unpacked = upgrade::IsUnpackedPackage(firmware);
     Report(lib, UPGRADE_STEP_FTP_CONNECT);
     FtpSession* session = nullptr;
     int32_t result = LoginFtp(lib, &session);
@@ -168,7 +168,7 @@ int32_t UpgradeLib_Upgrade(UpgradeLib* lib, const char* firmwarePath, const char
         return UPGRADE_E_IDENTIFY;
     upgrade::Report(run, UPGRADE_STEP_CHECKING);
 
-    const bool unpack = !firmware.rawImage && firmware.packageType == 2;
+    const bool unpack = upgrade::IsUnpackedPackage(firmware);
     // The folder goes, with everything in it, when this function returns.
     upgrade::PrivateFolder folder;
     if (!folder.Create())

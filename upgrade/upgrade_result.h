@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#define UPGRADE_RESULT_RANGE 0x800a0000u /* the upper half of the codes below (OS_RESULT_RANGE) */
 #define UPGRADE_E_EVENT ((int32_t)0x800a0000)          /* the completion event could not be created */
 #define UPGRADE_E_IDENTIFY ((int32_t)0x800a0001)       /* the firmware file could not be identified */
 #define UPGRADE_E_UNPACK ((int32_t)0x800a0003)         /* the package could not be unpacked */

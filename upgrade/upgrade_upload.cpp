@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "upgrade/firmware_unpack.h"
 #include "upgrade/private_folder.h"
 #include "upgrade/upgrade_context.h"
 
 namespace upgrade {
 namespace {
 
-constexpr char kImageName[] = "flash.bin";
 // Packages name a few levels of folders; deeper trees are not sent.
 constexpr int kMaxUploadDepth = 16;
 
@@ -93,7 +93,7 @@ void RemoveOldFiles(const UpgradeLib& lib, FtpSession* session, int folderFd) {
     if (!ListFolder(folderFd, &entries))
         return;
     for (const FolderEntry& entry : entries) {
-        if (entry.name == kImageName)
+        if (entry.name == kImageFileName)
             continue;
         int32_t result;
         if (entry.folder) {
