@@ -24,5 +24,8 @@ wxDECLARE_EVENT(SETROVA_EVT_SETUP_FINISHED, wxThreadEvent);
 // CThread_PPPoETest has had the device try a PPPoE account and put the device's own back; GetInt() is the
 // result (0: the account works).
 wxDECLARE_EVENT(SETROVA_EVT_PPPOE_TEST_FINISHED, wxThreadEvent);
+// A worker of the firmware upgrade has upgraded its device (or failed to); the handler reads the counts and
+// results from the run itself.
+wxDECLARE_EVENT(SETROVA_EVT_UPGRADE_DEVICE_FINISHED, wxThreadEvent);
 
 #endif

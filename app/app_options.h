@@ -5,7 +5,10 @@
 #ifndef SETROVA_APP_APP_OPTIONS_H
 #define SETROVA_APP_APP_OPTIONS_H
 
+#include <wx/string.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "devctl/api/server_controller.h"
@@ -15,6 +18,7 @@
 
 class IUserPrompter;
 class IDeviceOperations;
+class wxWindow;
 
 // As ServerController_Initial.
 using ControllerInitialFunction = decltype(&ServerController_Initial);
@@ -30,6 +34,9 @@ struct AppOptions {
     SearchStartFunction startSearch = [](CSearchController& search) { return search.StartSearch(); };
     uint32_t detectionWaitMs = 2000;   // how long the start-up waits for the network analysis
     std::string instanceLockDirectory; // empty: the runtime directory
+    // Asks for the firmware file of an upgrade (empty: cancelled); null: the toolkit's file dialog. Tests
+    // name their file here, as they answer questions through the prompter.
+    std::function<wxString(wxWindow* parent)> chooseFirmwareFile;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <utility>
 
+#include "app/device_texts.h"
 #include "discovery/device_table.h"
 
 namespace {
@@ -22,21 +23,6 @@ const ColumnLayout kColumns[kDeviceListColumnCount] = {
     {wxTRANSLATE("IP Address"), 140},
     {wxTRANSLATE("Model"), 140},
 };
-
-// Device texts come from the network: UTF-8 when they are, otherwise shown byte for byte as Latin-1, so a
-// name in an old code page is still listed rather than shown empty.
-wxString DeviceText(const char* text) {
-    const wxString decoded = wxString::FromUTF8(text);
-    if (decoded.empty() && *text)
-        return wxString(text, wxConvISO8859_1);
-    return decoded;
-}
-
-wxString MacText(const DeviceRecord& record) {
-    char mac[DEVICE_MAC_TEXT_SIZE];
-    DeviceRecord_FormatMac(record.mac, mac);
-    return wxString::FromAscii(mac);
-}
 
 // A dotted address as a number in host order, so that 10.0.0.2 sorts before 10.0.0.10; 0 when the text is
 // no address.
@@ -85,13 +71,10 @@ void CDeviceListHelper::AddRow(size_t index) {
     DeviceRecord record;
     if (!table_.GetEntry(index, &record))
         return;
-    char model[DEVICE_NAME_SIZE];
-    DeviceRecord_DisplayModel(&record, model);
-
-    const long row = list_->InsertItem(list_->GetItemCount(), MacText(record));
+    const long row = list_->InsertItem(list_->GetItemCount(), DeviceMacText(record));
     list_->SetItemData(row, static_cast<long>(index));
     list_->SetItem(row, kColumnIpAddress, DeviceText(record.ipText));
-    list_->SetItem(row, kColumnModel, DeviceText(model));
+    list_->SetItem(row, kColumnModel, DeviceModelText(record));
     if (rowOfEntry_.size() <= index)
         rowOfEntry_.resize(index + 1, kNoRow);
     rowOfEntry_[index] = row; // appended: no other row moves

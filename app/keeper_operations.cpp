@@ -3,14 +3,27 @@
 #include "app/application.h"
 #include "app/restore_session.h"
 #include "app/setup_workers.h"
+#include "app/title_banner.h"
+#include "app/upgrade_dialog.h"
 #include "keeper/server_keeper.h"
 #include "prompt/user_prompt.h"
+#include "upgrade/upgrade_batch.h"
 #include "wizard/setup_dialog.h"
 
 namespace {
 
+// The account every device of an upgrade is logged in with.
+const char* const kUpgradeUserName = "root";
+
 // Stays up over the main dialog while the operation's own dialog is built and shown.
 const char* const kLoadingText = N_("Loading information from the device, please wait for a few seconds");
+
+// The banner fonts are the program's; an application object without them gets the toolkit's own.
+TitleBanner BannerFonts(const CKX2AppBase& app) {
+    if (const auto* program = dynamic_cast<const CKX2App*>(&app))
+        return {wxBitmap(), program->TitleFont(), program->TextFont()};
+    return {wxBitmap(), *wxNORMAL_FONT, *wxNORMAL_FONT};
+}
 
 // What the wizard takes from the application: its prompter, the PC's network and the network keeper's
 // free-address suggestion, and the banner fonts.
@@ -32,13 +45,24 @@ SetupWizardEnvironment WizardEnvironment(CKX2AppBase& app, ISetupWorkers& worker
         *freeAddress = text;
         return true;
     };
-    if (const auto* program = dynamic_cast<const CKX2App*>(&app)) {
-        environment.titleFont = program->TitleFont();
-        environment.textFont = program->TextFont();
-    } else {
-        environment.titleFont = *wxNORMAL_FONT;
-        environment.textFont = *wxNORMAL_FONT;
-    }
+    const TitleBanner fonts = BannerFonts(app);
+    environment.titleFont = fonts.titleFont;
+    environment.textFont = fonts.textFont;
+    return environment;
+}
+
+// What the upgrade dialog takes from the application: its prompter, the banner fonts, and each device
+// connected through a server keeper of its own, logged in as "root", upgraded on the program's socket
+// service with the failures logged in the state folder.
+UpgradeDialogEnvironment UpgradeEnvironment(CKX2AppBase& app) {
+    UpgradeDialogEnvironment environment;
+    environment.prompter = &app.Prompter();
+    environment.banner = BannerFonts(app);
+    environment.chooseFirmwareFile = app.FirmwareFileChooser();
+    upgrade::DeviceUpgradeOptions options;
+    options.service = app.Service();
+    environment.connect =
+        upgrade::UpgradeBatch_KeeperConnect(app.Controller(), app.KeeperServices(), kUpgradeUserName, options);
     return environment;
 }
 
@@ -84,10 +108,22 @@ bool CKeeperOperations::ShowAccessInformation(wxWindow*, const DeviceRecord& dev
     return false;
 }
 
-bool CKeeperOperations::Upgrade(wxWindow*, const std::vector<DeviceRecord>& devices) {
-    if (devices.empty() || !ConnectTo(devices.front()))
+bool CKeeperOperations::Upgrade(wxWindow* parent, const std::vector<DeviceRecord>& devices) {
+    if (devices.empty())
         return false;
-    TellNotAvailable(N_("Upgrade Firmware"));
+    bool derivativeBrand = false;
+    {
+        // Only for the first device's brand: the run connects every device again, and with this connection
+        // released all of the controller's 16 managers are free for a run of 16 devices.
+        const std::unique_ptr<CServerKeeper> keeper = ConnectTo(devices.front());
+        if (!keeper)
+            return false;
+        derivativeBrand = keeper->DerivativeBrand();
+    }
+    CKX2DlgUpgrade dialog(parent, UpgradeEnvironment(app_), derivativeBrand);
+    dialog.SetDevices(devices);
+    if (dialog.Initialise() == 0)
+        dialog.ShowModal();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The device operations of the program: each connects to the device through a server keeper (which asks
 // for the password and says why a connection fails or a model is not supported). Setup then shows the
-// setup wizard and the restore runs on its worker; access information and upgrade say, once connected,
-// that their dialogs are not available in this version yet.
+// setup wizard, the upgrade its dialog for all the chosen devices, and the restore runs on its worker;
+// access information says, once connected, that its dialog is not available in this version yet.
 #ifndef SETROVA_APP_KEEPER_OPERATIONS_H
 #define SETROVA_APP_KEEPER_OPERATIONS_H
 

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
@@ -18,6 +17,7 @@
 #include "app/device_list_helper.h"
 #include "app/device_operations.h"
 #include "app/termination_signals.h"
+#include "app/title_banner.h"
 #include "app/worker_thread.h"
 #include "platform/browser.h"
 #include "prompt/user_prompt.h"
@@ -344,16 +344,8 @@ void CKX2DlgMain::OnCharHook(wxKeyEvent& event) {
 }
 
 void CKX2DlgMain::OnPaintTitle(wxPaintEvent&) {
-    wxPaintDC dc(titlePanel_);
-    if (banner_.IsOk())
-        dc.DrawBitmap(banner_, 0, 0);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetFont(app_.TitleFont());
-    dc.SetTextForeground(wxColour(44, 95, 147));
-    dc.DrawText(_("Device Selection"), 20, 35);
-    dc.SetFont(app_.TextFont());
-    dc.SetTextForeground(wxColour(120, 120, 120));
-    dc.DrawText(_("Select a device to setup or upgrade"), 20, 60);
+    PaintTitleBanner(titlePanel_, {banner_, app_.TitleFont(), app_.TextFont()}, _("Device Selection"),
+                     _("Select a device to setup or upgrade"));
 }
 
 void CKX2DlgMain::OnTerminationPoll(wxTimerEvent&) {
