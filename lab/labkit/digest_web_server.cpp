@@ -1,8 +1,5 @@
 // A real Digest-auth peer for the device HTTP client: lighttpd with mod_auth and an htdigest user file,
 // started in a lab namespace with a configuration written for the run.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,22 +9,6 @@
 
 namespace lab {
 namespace {
-
-// Whether a TCP connection to the server succeeds from this process's namespace. The probe connection
-// carries no request; lighttpd drops it silently.
-bool Accepts(const std::string& address, uint16_t port) {
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1)
-        return false;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-    close(fd);
-    return connected;
-}
 
 std::string Config(const std::string& folder, const DigestWebServer::Options& options) {
     return "server.document-root = \"" + folder +
@@ -90,7 +71,7 @@ std::unique_ptr<DigestWebServer> DigestWebServer::Start(const LabEnvironment& la
     const std::string address = options.address;
     const uint16_t port = options.port;
     if (!internal::WaitUntilReady(
-            server->process_.get(), [&] { return Accepts(address, port); }, "lighttpd in " + ns, outputPath,
+            server->process_.get(), [&] { return internal::AcceptsConnections(address, port); }, "lighttpd in " + ns, outputPath,
             error))
         return nullptr;
     return server;

@@ -12,7 +12,7 @@ bool LabEnvironment::FromEnvironment(LabEnvironment* out, std::string* error) {
         std::string* target;
     };
     LabEnvironment lab;
-    std::string webIps;
+    std::string webIps, checkIpIps;
     const Field fields[] = {
         {"SETROVA_LAB_ID", &lab.id},
         {"SETROVA_LAB_DIR", &lab.dir},
@@ -27,6 +27,8 @@ bool LabEnvironment::FromEnvironment(LabEnvironment* out, std::string* error) {
         {"SETROVA_LAB_DEV1_IP", &lab.dev1Ip},
         {"SETROVA_LAB_DEV2_IP", &lab.dev2Ip},
         {"SETROVA_LAB_WEB_IPS", &webIps},
+        {"SETROVA_LAB_CHECKIP_IPS", &checkIpIps},
+        {"SETROVA_LAB_MAKER_DDNS_IP", &lab.makerDdnsIp},
     };
     for (const Field& field : fields) {
         const char* value = std::getenv(field.variable);
@@ -39,6 +41,9 @@ bool LabEnvironment::FromEnvironment(LabEnvironment* out, std::string* error) {
     std::istringstream words(webIps);
     for (std::string ip; words >> ip;)
         lab.webHostIps.push_back(ip);
+    std::istringstream checkIpWords(checkIpIps);
+    for (std::string ip; checkIpWords >> ip;)
+        lab.checkIpIps.push_back(ip);
     *out = lab;
     return true;
 }

@@ -32,6 +32,8 @@ struct LabEnvironment {
     std::string dev1Ip;      // nsDev1's own address on LAN 1
     std::string dev2Ip;      // nsDev2's own address on LAN 2
     std::vector<std::string> webHostIps; // the three well-known web hosts, in brand order
+    std::vector<std::string> checkIpIps; // where the check-IP service names resolve, in rotation order
+    std::string makerDdnsIp;             // where the maker DDNS server's name resolves
 
     // False with a reason when the process does not run inside `setrova-lab run`.
     static bool FromEnvironment(LabEnvironment* out, std::string* error);

@@ -1,5 +1,8 @@
 #include "lab/labkit/sim_files.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +94,20 @@ bool AddAddresses(const LabEnvironment& lab, const std::string& ns, const std::v
     // Failures of addresses that exist already are expected: the simulator's own start tells whether
     // every address is usable.
     return true;
+}
+
+bool AcceptsConnections(const std::string& address, uint16_t port) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1)
+        return false;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+    close(fd);
+    return connected;
 }
 
 bool WaitUntilReady(LabProcess* process, const std::function<bool()>& ready, const std::string& what,

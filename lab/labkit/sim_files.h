@@ -4,6 +4,7 @@
 #ifndef SETROVA_LAB_LABKIT_SIM_FILES_H
 #define SETROVA_LAB_LABKIT_SIM_FILES_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ bool AddAddresses(const LabEnvironment& lab, const std::string& ns, const std::v
 std::vector<HttpDeviceSimulator::Request> ReadHttpRequests(const std::string& logPath);
 // One value of a parameter list text (name='value' lines); false when the list lacks the name.
 bool FindParam(const std::string& params, const std::string& name, std::string* value);
+
+// Whether a TCP connection to address:port succeeds from this process's namespace. The probe connection
+// carries no request; servers drop it silently.
+bool AcceptsConnections(const std::string& address, uint16_t port);
 
 // Polls `ready` for up to 5 s while the process runs. On failure stops the process and gives a reason
 // with the process's output (`outputPath`).
