@@ -14,5 +14,7 @@ int RunPppoeTestCommand(int argc, char** argv);
 int RunSetupCommand(int argc, char** argv);
 int RunUpgradeCommand(int argc, char** argv);
 int RunFwInfoCommand(int argc, char** argv);
+int RunPublicIpCommand(int argc, char** argv);
+int RunDdnsCommand(int argc, char** argv);
 
 #endif

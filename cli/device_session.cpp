@@ -39,15 +39,24 @@ bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t* out) {
 constexpr size_t kPasswordMax = SERVER_PASSWORD_SIZE - 2;
 
 // Reads the password from the first line of `in` (without its line end; an empty input is an empty
-// password). False when it cannot be read or is longer than kPasswordMax.
+// password). False when it cannot be read, is longer than kPasswordMax or holds a NUL byte (which would cut
+// it short where the libraries take it as a C text).
 bool ReadPasswordLine(FILE* in, std::string* password) {
-    char line[kPasswordMax + 3] = {}; // the password, CR LF, NUL
-    const bool read = fgets(line, sizeof line, in) != nullptr || (feof(in) && !ferror(in));
-    line[strcspn(line, "\r\n")] = '\0';
-    const bool fits = strlen(line) <= kPasswordMax;
+    char* line = nullptr;
+    size_t room = 0;
+    const ssize_t length = getline(&line, &room, in);
+    const bool read = length >= 0 || (feof(in) && !ferror(in));
+    const size_t used = length > 0 ? static_cast<size_t>(length) : 0;
+    size_t end = 0;
+    while (end < used && line[end] != '\r' && line[end] != '\n' && line[end] != '\0')
+        ++end;
+    const bool fits = end <= kPasswordMax && (end == used || line[end] != '\0');
     if (read && fits)
-        *password = line;
-    memset(line, 0, sizeof line);
+        password->assign(line ? line : "", end);
+    if (line) {
+        memset(line, 0, room);
+        free(line);
+    }
     return read && fits;
 }
 

@@ -40,6 +40,11 @@ const Subcommand kSubcommands[] = {
      "upgrade --firmware FILE --mac MAC [--mac MAC]... | --all-of-model MODEL [--yes] [--json] [--seconds S] "
      "[--user U] [--password-file FILE | --password -] [--timeout MS]"},
     {"fw-info", RunFwInfoCommand, "fw-info FILE [--json]"},
+    {"public-ip", RunPublicIpCommand,
+     "public-ip [--json] [--timeout S] [--start N] [--mac MAC] [--check-ip-hosts H0,H1,H2,H3]"},
+    {"ddns", RunDdnsCommand,
+     "ddns register|request-key|check-ip [--mac MAC] [--host-name NAME] [--email ADDRESS] "
+     "[--password-file FILE | --password -] [--firmware-version V] [--server NAME] [--timeout S] [--json]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},
@@ -66,6 +71,9 @@ void PrintHelp() {
                 "  --version          shows the version\n");
     std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test, upgrade):\n%s",
                 kConnectionUsage);
+    std::printf("\nThe DDNS commands (public-ip, ddns) reach the check-IP services and the maker DDNS server by their\n"
+                "built-in names. --check-ip-hosts H0,H1,H2,H3 (or SETROVA_CHECKIP_HOSTS) and --server NAME (or\n"
+                "SETROVA_DDNS_SERVER) name others, such as a lab's stand-ins; the ports stay the services' own.\n");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ bool HTTPClient_HexToDecimal(const char* text, uint32_t length, uint32_t* outVal
 int32_t ChunkLengthFailed(HTTPClient* c) {
     // Before any body byte it was the first size, the one the end of the header asked for.
     if (c->received == 0)
-        fputs("HTTPClient_ParseHeaderEnd(): get chunk length failed!!\r\n", stdout);
+        OSTrace("HTTPClient_ParseHeaderEnd(): get chunk length failed!!\r\n");
     return HTTPCLIENT_E_CHUNKLEN;
 }
 

@@ -66,14 +66,14 @@ const StepKind kRecvStep = {
 // Waits until the socket is ready for the step, within the budget. 0 when it is ready.
 int32_t WaitReady(HTTPClient* c, const StepKind& kind) {
     if (!HTTPClient_ComputeTimeOut(c)) {
-        fputs(kind.timeoutBeforeLine, stdout);
+        OSTrace("%s", kind.timeoutBeforeLine);
         HTTPClient_CloseSocket(c);
         return kind.timeoutResult;
     }
     pollfd entry = {c->socket, kind.events, 0};
     const int ready = poll(&entry, 1, (int)(c->budgetMicroseconds / 1000));
     if (!HTTPClient_ComputeTimeOut(c)) {
-        fputs(kind.timeoutAfterLine, stdout);
+        OSTrace("%s", kind.timeoutAfterLine);
         HTTPClient_CloseSocket(c);
         return kind.timeoutResult;
     }
@@ -82,7 +82,7 @@ int32_t WaitReady(HTTPClient* c, const StepKind& kind) {
         return HTTPCLIENT_E_SOCKETSELECTERROR;
     }
     if (ready == 0) {
-        fputs(kind.nothingReadyLine, stdout);
+        OSTrace("%s", kind.nothingReadyLine);
         return HTTPCLIENT_STEP_NOTHING_READY;
     }
     // An error or hang-up counts as ready: the operation itself then reports what happened.
