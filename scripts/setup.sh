@@ -13,6 +13,7 @@ packages=(
     iproute2 procps util-linux libcap2-bin
     dnsmasq-base
     lighttpd
+    vsftpd libpam-pwdfile
     miniupnpd miniupnpd-nftables
     libssl-dev
     curl

@@ -15,6 +15,9 @@ namespace {
 // A rebooting device still sends the reply of the request that rebooted it before its address goes away.
 constexpr auto kAnswerGrace = std::chrono::milliseconds(300);
 constexpr char kNoAddress[] = "0.0.0.0";
+constexpr char kFirmwareVersionParam[] = "system_info_firmwareversion";
+// How often an FTP server told to close mid-upload looks at the upload's size.
+constexpr int64_t kUploadWatchMs = 10;
 
 bool ParseAddress(const std::string& text, std::array<uint8_t, 4>* address) {
     return inet_pton(AF_INET, text.c_str(), address->data()) == 1;
@@ -28,8 +31,14 @@ bool IsTrueWord(const std::string& value) {
 } // namespace
 
 DeviceLifecycle::DeviceLifecycle(const std::vector<IdentityDevice>& devices, HttpServer* http,
-                                 DiscoveryResponder* discovery, EventLog* log)
-    : devices_(devices), http_(*http), discovery_(*discovery), log_(*log), states_(devices.size()) {}
+                                 DiscoveryResponder* discovery, EventLog* log, const std::string& ftpFolder)
+    : devices_(devices), http_(*http), discovery_(*discovery), log_(*log), states_(devices.size()),
+      ftp_(devices.size()) {
+    for (size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].ftp.enabled)
+            ftp_[i] = std::make_unique<FtpDaemon>(ftpFolder + "/" + devices[i].http.id, devices[i].ftp);
+    }
+}
 
 bool DeviceLifecycle::Start(std::string* error) {
     for (size_t i = 0; i < devices_.size(); ++i) {
@@ -62,6 +71,10 @@ void DeviceLifecycle::OnHttpEvent(size_t device, const std::string& kind) {
 
 int64_t DeviceLifecycle::MsUntilDue() const {
     int64_t earliest = -1;
+    for (const std::unique_ptr<FtpDaemon>& ftp : ftp_) {
+        if (ftp && ftp->Running() && ftp->behaviour().closeAfterBytes > 0)
+            earliest = kUploadWatchMs;
+    }
     const Clock::time_point now = Clock::now();
     for (const State& state : states_) {
         if (state.phase == Phase::kUp || state.phase == Phase::kGone)
@@ -75,6 +88,7 @@ int64_t DeviceLifecycle::MsUntilDue() const {
 }
 
 bool DeviceLifecycle::Step() {
+    CloseFtpMidUpload();
     const Clock::time_point now = Clock::now();
     for (size_t i = 0; i < states_.size(); ++i) {
         const Phase phase = states_[i].phase;
@@ -118,6 +132,8 @@ bool DeviceLifecycle::GoDown(size_t device, std::string* error) {
             return false;
         }
     }
+    if (!Flash(device, error))
+        return false;
     const RebootBehaviour& reboot = devices_[device].reboot;
     state.phase = reboot.neverBack ? Phase::kGone : Phase::kDown;
     state.due = Clock::now() + std::chrono::milliseconds(reboot.downMs);
@@ -158,6 +174,35 @@ std::string DeviceLifecycle::RoutableAddress(size_t device) {
     return address ? *address : "";
 }
 
+bool DeviceLifecycle::Flash(size_t device, std::string* error) {
+    std::string version;
+    if (!ftp_[device] || !ftp_[device]->UploadedVersion(&version))
+        return true;
+    ParamList& params = http_.device(device).params();
+    // A device whose name carries its firmware version shows the new one in its discovery replies too.
+    const std::string* old = params.Find(kFirmwareVersionParam);
+    if (old && discovery_.Name(device) == *old && !discovery_.SetName(device, version, error))
+        return false;
+    params.Set(kFirmwareVersionParam, version);
+    if (!http_.WriteState(device)) {
+        *error = "cannot write the parameter file";
+        return false;
+    }
+    log_.Line("event device=%s kind=firmware version=%s", devices_[device].http.id.c_str(), version.c_str());
+    return true;
+}
+
+void DeviceLifecycle::CloseFtpMidUpload() {
+    for (size_t i = 0; i < ftp_.size(); ++i) {
+        FtpDaemon* ftp = ftp_[i].get();
+        if (!ftp || !ftp->Running() || ftp->behaviour().closeAfterBytes == 0 ||
+            ftp->UploadedBytes() < ftp->behaviour().closeAfterBytes)
+            continue;
+        ftp->Stop();
+        log_.Line("event device=%s kind=ftp-closed", devices_[i].http.id.c_str());
+    }
+}
+
 bool DeviceLifecycle::EnterNextStage(size_t device, std::string* error) {
     State& state = states_[device];
     const Stage stage = state.stages.front();
@@ -182,6 +227,9 @@ bool DeviceLifecycle::MoveTo(size_t device, const std::string& address, std::str
         states_[device].onInterface = address;
         if (!http_.Listen(device, address, error))
             return false;
+        const HttpDeviceConfig& http = http_.device(device).config();
+        if (ftp_[device] && !ftp_[device]->Start(address, http.user, http.password, error))
+            return false;
     }
     if (!discovery_.SetAddress(device, parsed, error))
         return false;
@@ -191,6 +239,8 @@ bool DeviceLifecycle::MoveTo(size_t device, const std::string& address, std::str
 }
 
 bool DeviceLifecycle::LeaveAddress(size_t device, std::string* error) {
+    if (ftp_[device])
+        ftp_[device]->Stop();
     std::string& onInterface = states_[device].onInterface;
     if (onInterface.empty())
         return true;

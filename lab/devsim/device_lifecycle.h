@@ -1,17 +1,21 @@
 // Where each device of the one-identity mode is and when it moves: up at its address, going down after a
 // reboot or restore, gone for a while, coming back (through 0.0.0.0 and a link-local address when told so)
-// at the address its parameters now hold. Moving a device changes all three of its faces at once: the
-// address on eth0 (echo), the HTTP listener and the address in its discovery replies.
+// at the address its parameters now hold. Moving a device changes all its faces at once: the address on
+// eth0 (echo), the HTTP listener, the address in its discovery replies and its FTP server (when it has one).
+// A device that goes down with a firmware file uploaded to its FTP root comes back with that firmware's
+// version.
 #ifndef SETROVA_LAB_DEVSIM_DEVICE_LIFECYCLE_H
 #define SETROVA_LAB_DEVSIM_DEVICE_LIFECYCLE_H
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lab/devsim/discovery_sim.h"
 #include "lab/devsim/event_log.h"
+#include "lab/devsim/ftp_daemon.h"
 #include "lab/devsim/http_sim.h"
 #include "lab/devsim/identity_device.h"
 #include "lab/devsim/serve_loop.h"
@@ -20,8 +24,9 @@ namespace devsim {
 
 class DeviceLifecycle : public LoopPart {
   public:
+    // `ftpFolder`: where the devices with an FTP server get their folders (named by their MAC).
     DeviceLifecycle(const std::vector<IdentityDevice>& devices, HttpServer* http, DiscoveryResponder* discovery,
-                    EventLog* log);
+                    EventLog* log, const std::string& ftpFolder);
 
     // Brings every device up at its starting address. False with a reason.
     bool Start(std::string* error);
@@ -64,12 +69,17 @@ class DeviceLifecycle : public LoopPart {
     // The address the device comes back at: its DHCP address when it is told to use DHCP and has one,
     // else its network_ipaddress.
     std::string RoutableAddress(size_t device);
+    // Takes the version of an uploaded firmware file as the device's own.
+    bool Flash(size_t device, std::string* error);
+    // A server told to close mid-upload dies once the upload has reached its size.
+    void CloseFtpMidUpload();
 
     const std::vector<IdentityDevice>& devices_;
     HttpServer& http_;
     DiscoveryResponder& discovery_;
     EventLog& log_;
     std::vector<State> states_;
+    std::vector<std::unique_ptr<FtpDaemon>> ftp_; // null for a device without an FTP server
 };
 
 } // namespace devsim

@@ -2,6 +2,7 @@
 // which hears of reboots from the HTTP server and moves the devices in the other two.
 #include "lab/devsim/device_sim.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,24 @@
 #include "lab/devsim/stop_signal.h"
 
 namespace devsim {
+namespace {
+
+bool MakeFtpFolder(const std::string& stateDir, std::string* error) {
+    if (stateDir.empty())
+        return true;
+    const std::string folder = stateDir + "/ftp";
+    if (mkdir(stateDir.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = "cannot make " + stateDir + ": " + std::strerror(errno);
+        return false;
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = "cannot make " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int RunDeviceSimulator(const DeviceSimOptions& options) {
     EventLog log;
@@ -31,10 +50,18 @@ int RunDeviceSimulator(const DeviceSimOptions& options) {
     const int stop = OpenStopSignalDescriptor();
     DiscoveryResponder discovery(discoveryDevices, false, &log);
     HttpServer http(httpDevices, options.stateDir, &log);
-    DeviceLifecycle lifecycle(options.devices, &http, &discovery, &log);
+    DeviceLifecycle lifecycle(options.devices, &http, &discovery, &log, options.stateDir + "/ftp");
     http.SetEventObserver(
         [&lifecycle](size_t device, const std::string& kind) { lifecycle.OnHttpEvent(device, kind); });
     std::string error;
+    for (const IdentityDevice& device : options.devices) {
+        if (device.ftp.enabled && options.stateDir.empty())
+            error = "a device with an FTP server needs --state DIR (its folder is DIR/ftp/MAC)";
+    }
+    if (!error.empty() || !MakeFtpFolder(options.stateDir, &error)) {
+        std::fprintf(stderr, "setrova-devsim device: %s\n", error.c_str());
+        return 1;
+    }
     if (stop < 0)
         error = std::string("cannot block the stop signals: ") + std::strerror(errno);
     if (stop < 0 || !discovery.Open(&error) || !http.Open(&error) || !lifecycle.Start(&error)) {

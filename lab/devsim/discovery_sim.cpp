@@ -287,6 +287,15 @@ bool DiscoveryResponder::SetAddress(size_t device, const std::array<uint8_t, 4>&
     return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);
 }
 
+bool DiscoveryResponder::SetName(size_t device, const std::string& name, std::string* error) {
+    impl_->devices[device].name = name;
+    return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);
+}
+
+const std::string& DiscoveryResponder::Name(size_t device) const {
+    return impl_->devices[device].name;
+}
+
 int DiscoveryResponder::WaitDescriptor() const { return impl_->epoll; }
 int64_t DiscoveryResponder::MsUntilDue() const { return impl_->MsUntilNextDueReply(); }
 bool DiscoveryResponder::Step() { return impl_->Step(); }

@@ -32,6 +32,9 @@ class DiscoveryResponder : public LoopPart {
     // The address the device reports in its replies from now on. False with a reason when the reply no
     // longer encodes.
     bool SetAddress(size_t device, const std::array<uint8_t, 4>& address, std::string* error);
+    // The device name its replies carry from now on (a new firmware's version). False as above.
+    bool SetName(size_t device, const std::string& name, std::string* error);
+    const std::string& Name(size_t device) const;
 
     int WaitDescriptor() const override;
     int64_t MsUntilDue() const override;

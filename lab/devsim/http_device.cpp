@@ -117,12 +117,13 @@ void HttpDevice::GetParams(const std::string& data, DeviceAnswer* answer) const 
 }
 
 // Applies every name=value in order and answers with the entries as they now stand. The two command
-// parameters are acted on rather than stored.
+// parameters are acted on rather than stored: system_reset with any value but 0 (1, or the upgrade's 5)
+// reboots.
 void HttpDevice::SetParams(const std::string& data, DeviceAnswer* answer) {
     for (const FormItem& item : ParseFormItems(data)) {
         if (!item.hasValue || item.name.empty())
             continue;
-        if (item.name == "system_reset" && item.value == "1") {
+        if (item.name == "system_reset" && !item.value.empty() && item.value != "0") {
             answer->events.push_back("reboot");
         } else if (item.name == "system_restore" && item.value == "1") {
             answer->events.push_back("restore");

@@ -55,6 +55,28 @@ bool ApplyRebootKey(const std::string& key, const std::string& value, bool bare,
     return false;
 }
 
+// The FTP keys. `handled` is false for any other key.
+bool ApplyFtpKey(const std::string& key, const std::string& value, bool bare, FtpBehaviour* ftp, bool* handled) {
+    *handled = true;
+    if (key == "ftp" || key == "ftp-refuse-upload") {
+        const bool on = bare || value == "1";
+        (key == "ftp" ? ftp->enabled : ftp->refuseUpload) = on;
+        return on || value == "0";
+    }
+    if (key == "ftp-password") {
+        ftp->password = value;
+        ftp->passwordGiven = true;
+        return !bare;
+    }
+    if (key == "ftp-close-after") {
+        char* end = nullptr;
+        ftp->closeAfterBytes = std::strtoull(value.c_str(), &end, 10);
+        return !value.empty() && *end == '\0' && ftp->closeAfterBytes > 0;
+    }
+    *handled = false;
+    return false;
+}
+
 bool IsDiscoveryKey(const std::string& key) {
     for (const char* name : kDiscoveryKeys) {
         if (key == name)
@@ -74,9 +96,11 @@ bool ParseLine(const std::string& line, const std::string& baseDir, std::vector<
         const bool bare = equals == std::string::npos;
         const std::string key = word.substr(0, equals), value = bare ? "" : word.substr(equals + 1);
         bool handled = false;
-        const bool rebootOk = ApplyRebootKey(key, value, bare, &device.reboot, &handled);
+        bool keyOk = ApplyRebootKey(key, value, bare, &device.reboot, &handled);
+        if (!handled)
+            keyOk = ApplyFtpKey(key, value, bare, &device.ftp, &handled);
         if (handled) {
-            if (!rebootOk) {
+            if (!keyOk) {
                 *reason = "bad value in '" + word + "'";
                 return false;
             }

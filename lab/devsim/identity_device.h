@@ -23,10 +23,21 @@ struct RebootBehaviour {
                                   // network_ipaddress)
 };
 
+// The device's FTP server: a real vsftpd at the device's address while the device is up, with one lab-only
+// user (the device's user and password) whose root is the device's own folder.
+struct FtpBehaviour {
+    bool enabled = false;
+    bool passwordGiven = false; // the FTP password differs from the device's (a wrong-password device)
+    std::string password;
+    uint64_t closeAfterBytes = 0; // when set, the server dies once an upload has written this many bytes
+    bool refuseUpload = false;    // STOR of the firmware names is refused (550)
+};
+
 struct IdentityDevice {
     SimDevice discovery; // its reply carries the current address and the HTTP port
     HttpDeviceConfig http; // id = the MAC; network_ipaddress preset to the starting address
     RebootBehaviour reboot;
+    FtpBehaviour ftp;
 };
 
 // Parses a whole device file of the one-identity mode. Relative params= paths are taken from `baseDir`.

@@ -46,6 +46,8 @@ class DeviceSimulator {
     std::string Params(const std::string& mac) const;
     // One value of that list; false when the device lacks the name.
     bool Param(const std::string& mac, const std::string& name, std::string* value) const;
+    // The root folder of the FTP server of a device with `ftp` in its line: what was uploaded to it.
+    std::string FtpRoot(const std::string& mac) const;
 
   private:
     DeviceSimulator() = default;

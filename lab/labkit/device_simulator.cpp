@@ -81,4 +81,8 @@ bool DeviceSimulator::Param(const std::string& mac, const std::string& name, std
     return internal::FindParam(Params(mac), name, value);
 }
 
+std::string DeviceSimulator::FtpRoot(const std::string& mac) const {
+    return stateDir_ + "/ftp/" + mac + "/root";
+}
+
 } // namespace lab

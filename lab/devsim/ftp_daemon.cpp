@@ -1,0 +1,216 @@
+#include "lab/devsim/ftp_daemon.h"
+
+#include <arpa/inet.h>
+#include <crypt.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "lab/devsim/firmware_reader.h"
+
+namespace devsim {
+namespace {
+
+constexpr char kVsftpd[] = "/usr/sbin/vsftpd";
+constexpr char kPamService[] = "setrova-lab-ftp";
+constexpr char kPamModule[] = "pam_pwdfile.so";
+// The local identity of the one virtual user: the unprivileged account the vsftpd package makes (no shell,
+// never a login of its own); files the virtual user uploads belong to it. vsftpd puts the user in its home,
+// as that account: the device's root is bound over that home in vsftpd's mount namespace, so the account
+// needs no way through the simulator's private folders.
+constexpr char kGuestUser[] = "ftp";
+constexpr uint16_t kFtpPort = 21;
+const char* const kFirmwareNames[] = {"flash.pkg", "flash.bin"};
+constexpr auto kReadyWait = std::chrono::seconds(5);
+constexpr auto kReadyStep = std::chrono::milliseconds(20);
+
+bool MakeFolder(const std::string& path, mode_t mode, std::string* error) {
+    if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
+        *error = "cannot make " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// A SHA-512 crypt hash of the password, as pam_pwdfile checks it.
+bool HashPassword(const std::string& password, std::string* hash, std::string* error) {
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    crypt_data data{};
+    if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt)) {
+        *error = "cannot make a password salt";
+        return false;
+    }
+    const char* result = crypt_r(password.c_str(), salt, &data);
+    if (!result || result[0] == '*') {
+        *error = "cannot hash the FTP password";
+        return false;
+    }
+    *hash = result;
+    return true;
+}
+
+bool Accepts(const std::string& address) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(kFtpPort);
+    inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
+    const bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
+    if (fd >= 0)
+        close(fd);
+    return connected;
+}
+
+// The child: a mount namespace of its own in which the run's pam.d is /etc/pam.d and the device's root is the
+// guest account's home, a process group of its own (so Stop ends every session with it), none of the
+// simulator's descriptors, then vsftpd.
+[[noreturn]] void ExecDaemon(const std::string& folder, const std::string& root, const std::string& guestHome) {
+    setsid();
+    const std::string pamDir = folder + "/pam.d";
+    const std::string log = folder + "/vsftpd.out";
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(pamDir.c_str(), "/etc/pam.d", nullptr, MS_BIND, nullptr) != 0 ||
+        mount(root.c_str(), guestHome.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        std::perror("setrova-devsim: the FTP server's mount namespace");
+        _exit(127);
+    }
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int none = open("/dev/null", O_RDONLY);
+    if (out >= 0 && none >= 0) {
+        dup2(none, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+    }
+    close_range(3, ~0U, 0);
+    const std::string config = folder + "/vsftpd.conf";
+    execl(kVsftpd, "vsftpd", config.c_str(), static_cast<char*>(nullptr));
+    std::perror("setrova-devsim: vsftpd");
+    _exit(127);
+}
+
+} // namespace
+
+FtpDaemon::FtpDaemon(std::string folder, FtpBehaviour behaviour)
+    : folder_(std::move(folder)), behaviour_(std::move(behaviour)) {}
+
+FtpDaemon::~FtpDaemon() {
+    Stop();
+}
+
+bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, const std::string& password,
+                           std::string* error) {
+    const passwd* guest = getpwnam(kGuestUser);
+    if (!guest) {
+        *error = std::string("no local user ") + kGuestUser + " for the FTP server's files";
+        return false;
+    }
+    std::string hash;
+    if (!MakeFolder(folder_, 0700, error) || !MakeFolder(folder_ + "/pam.d", 0755, error) ||
+        !MakeFolder(folder_ + "/empty", 0755, error) || !MakeFolder(Root(), 0755, error) ||
+        !HashPassword(password, &hash, error))
+        return false;
+    guestHome_ = guest->pw_dir;
+    struct stat home {};
+    if (stat(guestHome_.c_str(), &home) != 0 || !S_ISDIR(home.st_mode)) {
+        *error = std::string("the home of ") + kGuestUser + " (" + guestHome_ + ") is no folder";
+        return false;
+    }
+    if (chown(Root().c_str(), guest->pw_uid, guest->pw_gid) != 0) {
+        *error = "cannot give " + Root() + " to " + kGuestUser;
+        return false;
+    }
+    const std::string passwordFile = folder_ + "/passwd";
+    std::string config =
+        "listen=YES\nlisten_ipv6=NO\nbackground=NO\n"
+        "listen_address=" + address + "\nlisten_port=" + std::to_string(kFtpPort) + "\n"
+        "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\nlocal_umask=022\n"
+        "guest_enable=YES\nguest_username=" + kGuestUser + "\nvirtual_use_local_privs=YES\n"
+        "chroot_local_user=YES\nallow_writeable_chroot=YES\n"
+        "pam_service_name=" + kPamService + "\nsecure_chroot_dir=" + folder_ + "/empty\n"
+        "pasv_enable=YES\nport_enable=NO\nseccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
+        "xferlog_enable=YES\nlog_ftp_protocol=YES\nvsftpd_log_file=" + folder_ + "/vsftpd.log\n";
+    if (behaviour_.refuseUpload)
+        config += "deny_file={flash.*}\n";
+    return WriteText(passwordFile, user + ":" + hash + "\n", error) && chmod(passwordFile.c_str(), 0600) == 0 &&
+           WriteText(folder_ + "/pam.d/" + kPamService,
+                     std::string("auth required ") + kPamModule + " pwdfile=" + passwordFile +
+                         "\naccount required pam_permit.so\n",
+                     error) &&
+           WriteText(folder_ + "/vsftpd.conf", config, error);
+}
+
+bool FtpDaemon::Start(const std::string& address, const std::string& user, const std::string& password,
+                      std::string* error) {
+    Stop();
+    if (!WriteFiles(address, user, behaviour_.passwordGiven ? behaviour_.password : password, error))
+        return false;
+    pid_ = fork();
+    if (pid_ < 0) {
+        *error = std::string("cannot start vsftpd: ") + std::strerror(errno);
+        return false;
+    }
+    if (pid_ == 0)
+        ExecDaemon(folder_, Root(), guestHome_);
+    const auto deadline = std::chrono::steady_clock::now() + kReadyWait;
+    while (!Accepts(address)) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_ || std::chrono::steady_clock::now() >= deadline) {
+            Stop();
+            *error = "vsftpd did not start at " + address + " (see " + folder_ + "/vsftpd.out)";
+            return false;
+        }
+        std::this_thread::sleep_for(kReadyStep);
+    }
+    return true;
+}
+
+void FtpDaemon::Stop() {
+    if (pid_ <= 0)
+        return;
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+uint64_t FtpDaemon::UploadedBytes() const {
+    uint64_t total = 0;
+    for (const char* name : kFirmwareNames) {
+        struct stat info {};
+        if (stat((Root() + "/" + name).c_str(), &info) == 0)
+            total += static_cast<uint64_t>(info.st_size);
+    }
+    return total;
+}
+
+bool FtpDaemon::UploadedVersion(std::string* version) const {
+    for (const char* name : kFirmwareNames) {
+        if (ReadFirmwareVersion(Root() + "/" + name, version))
+            return true;
+    }
+    return false;
+}
+
+} // namespace devsim
