@@ -2,25 +2,24 @@
 // box and address checks, the Ports page's checks (the HTTP port's "80" exception and, on a device with an
 // alternate HTTP port, the conflict with its own port; even RTP ports shown with their RTCP port; ports
 // that conflict) and UPnP port forwarding, which leaves the port numbers alone; the PPPoE page's live
-// account test in a smart setup, passing and failing, with the device's own account put back; and a
-// manual setup whose LAN and port settings are on the device after its reboot, at its new address. With
+// account test in a smart setup, passing and failing, with the device's own account put back; and the
+// setups that end on the device after its reboot: fixed address and ports (at its new address), DHCP (at
+// the address its DHCP lease gives), and a PPPoE account that passed its test. With
 // SETROVA_SCREENSHOT_DIR set the three pages are saved there.
 #include <gtest/gtest.h>
-#include <wx/dialog.h>
 #include <wx/radiobut.h>
 
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lab/labkit/device_lab.h"
 #include "settings/setup_flow.h"
+#include "tests/gui/operations/device_readback.h"
 #include "tests/gui/operations/operations_in_lab.h"
 #include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/gui_pump.h"
-#include "tests/gui/support/window_watch.h"
 #include "tests/gui/support/wizard_driver.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -29,16 +28,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const kWizardTitle = "Setrova - Setup Your Device";
-const char* const kSearchWaitTitle = "Search Devices";
 const char* const kPppoeQuestion = "Network Type|Do you want to setup PPPoE for the device?";
+const char* const kMobileQuestion = "Mobile Access Setup|Do you want to access the device by mobile phone? If you "
+                                    "click on the \"Yes\" button, the video resolution of the device will be set "
+                                    "to 176x144.";
 const char* const kPppoeProgressTitle = "Verify PPPoE Username and Password";
-constexpr int kSearchWaitEndsWithinMs = 15000;
 constexpr int kPppoeTestWithinMs = 20000;
 
 // A second-generation device with DHCP on and no alternate HTTP port (its fixture without that parameter); a
 // parameter-model one with a fixed address and the alternate HTTP port 8080 beside its port 80; two more of
-// those whose PPPoE test passes after one "testing" answer, or finds no modem.
+// those whose PPPoE test passes after one "testing" answer, or finds no modem; one with a fixed address that
+// its DHCP lease moves once DHCP is on; one whose passing PPPoE test is followed by Apply.
 const char* const kGen2Mac = "025E7A610A01";
 const char* const kGen2Ip = "10.61.10.1";
 const char* const kMovingMac = "025E7A610A02";
@@ -48,6 +48,14 @@ const char* const kPppoeGoodMac = "025E7A610A03";
 const char* const kPppoeGoodIp = "10.61.10.3";
 const char* const kPppoeNoModemMac = "025E7A610A04";
 const char* const kPppoeNoModemIp = "10.61.10.4";
+const char* const kDhcpMac = "025E7A610A05";
+const char* const kDhcpIp = "10.61.10.5";
+const char* const kDhcpLeaseIp = "10.61.10.25";
+const char* const kPppoeAppliedMac = "025E7A610A06";
+const char* const kPppoeAppliedIp = "10.61.10.6";
+const char* const kTestedUser = "home@isp.example";
+const char* const kTestedPassword = "Dial-Up9";
+const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
 
 const char* const kAddressBoxes[] = {"m_textCtrlIPAddr", "m_textCtrlNetmask", "m_textCtrlGateway",
                                      "m_textCtrlDNS1", "m_textCtrlDNS2"};
@@ -82,7 +90,9 @@ class NetworkPagesInTheLab : public OperationsInLab {
                   FixtureWithout("gen2-general.params", "network_http_alternateport", fixtures_->path()), ""),
               DeviceLine(kMovingMac, kMovingIp, gen7, ""),
               DeviceLine(kPppoeGoodMac, kPppoeGoodIp, gen7, "pppoe-test=05,00"),
-              DeviceLine(kPppoeNoModemMac, kPppoeNoModemIp, gen7, "pppoe-test=01")},
+              DeviceLine(kPppoeNoModemMac, kPppoeNoModemIp, gen7, "pppoe-test=01"),
+              DeviceLine(kDhcpMac, kDhcpIp, gen7, (std::string("dhcp-address=") + kDhcpLeaseIp).c_str()),
+              DeviceLine(kPppoeAppliedMac, kPppoeAppliedIp, gen7, "pppoe-test=05,00")},
              {}},
             &suiteError_);
     }
@@ -94,21 +104,7 @@ class NetworkPagesInTheLab : public OperationsInLab {
     void SetUp() override {
         ASSERT_TRUE(devices_) << suiteError_;
         OperationsInLab::SetUp();
-        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) == nullptr; },
-                                    kSearchWaitEndsWithinMs));
-    }
-
-    // Opens the wizard with the main dialog's button and runs `script` on it; returns when it has ended.
-    void RunWizard(const char* button, const std::function<void(wxWindow&)>& script) {
-        WindowWatch watch(kWizardTitle, [&](wxWindow& wizard) {
-            script(wizard);
-            // A script stopped by a failed assertion leaves the wizard open: end it as Cancel would.
-            auto* dialog = dynamic_cast<wxDialog*>(&wizard);
-            if (testing::Test::HasFatalFailure() && dialog != nullptr && dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        });
-        Click(button);
-        EXPECT_TRUE(watch.Acted()) << "the wizard was not shown";
+        ASSERT_TRUE(NoSearchWaitShown());
     }
 
     // Presses Next and gives the messages it showed.
@@ -117,18 +113,7 @@ class NetworkPagesInTheLab : public OperationsInLab {
         return TakeMessages();
     }
 
-    static std::string Param(const char* macHex, const char* name) {
-        std::string value;
-        EXPECT_TRUE(devices_->Param(macHex, name, &value)) << name;
-        return value;
-    }
-
-    static size_t Count(const char* macHex, const char* kind) {
-        size_t count = 0;
-        for (const lab::DeviceSimulator::Event& event : devices_->Events())
-            count += event.device == macHex && event.kind == kind;
-        return count;
-    }
+    static std::string Param(const char* macHex, const char* name) { return DeviceParam(*devices_, macHex, name); }
 
     static std::unique_ptr<ScopedTempDir> fixtures_;
     static std::unique_ptr<lab::DeviceSimulator> devices_;
@@ -296,11 +281,35 @@ TEST_F(NetworkPagesInTheLab, AManualSetupLeavesTheFixedAddressAndPortsOnTheDevic
     EXPECT_EQ(Param(kMovingMac, "network_rtp_videoport"), "6000");
     EXPECT_EQ(Param(kMovingMac, "network_rtp_audioport"), "6002");
     EXPECT_EQ(Param(kMovingMac, "upnpportforwarding_enable"), "0");
-    bool cameUpAtTheNewAddress = false;
-    for (const lab::DeviceSimulator::Event& event : devices_->Events())
-        cameUpAtTheNewAddress |=
-            event.device == kMovingMac && event.kind == "up" && event.address == kMovedIp;
-    EXPECT_TRUE(cameUpAtTheNewAddress);
+    EXPECT_TRUE(DeviceCameUpAt(*devices_, kMovingMac, kMovedIp));
+}
+
+// A device with a fixed address is switched to DHCP: it comes back at the address of its lease, where the
+// reboot wait's search finds it, with DHCP on in the device's own spelling.
+TEST_F(NetworkPagesInTheLab, AManualSetupWithDhcpBringsTheDeviceBackAtItsLease) {
+    ListAndSelect(kDhcpMac, kDhcpIp);
+    RunWizard("m_btnSetup", [&](wxWindow& wizard) {
+        EXPECT_EQ(Next(wizard, "m_btnSystem_Next"), Lines{kPppoeQuestion});
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_LAN");
+        ASSERT_TRUE(Enabled(wizard, "m_textCtrlIPAddr"));
+        ClickCheckBox(wizard, "m_chkNetwork_EnableDHCP", true);
+        for (const char* box : kAddressBoxes)
+            EXPECT_FALSE(Enabled(wizard, box)) << box;
+        EXPECT_TRUE(Next(wizard, "m_btnNetwork_LANNext").empty());
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_UPnP");
+        // The DDNS page is not in this build: the questions that follow it come at once, answered No.
+        EXPECT_EQ(Next(wizard, "m_btnNetwork_UPnPNext"), Lines{kMobileQuestion});
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    const Lines lines = TakeMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+    EXPECT_EQ(DeviceEventCount(*devices_, kDhcpMac, "down"), 1u);
+    EXPECT_TRUE(DeviceCameUpAt(*devices_, kDhcpMac, kDhcpLeaseIp));
+    EXPECT_EQ(Param(kDhcpMac, "network_resetip"), "True");
+    EXPECT_EQ(Param(kDhcpMac, "network_ipaddress"), kDhcpLeaseIp);
+    EXPECT_EQ(Param(kDhcpMac, "network_type"), "lan");
 }
 
 // A smart setup on a PC with its own PPPoE connection starts on the PPPoE page's account.
@@ -325,8 +334,8 @@ class PppoeTestInTheLab : public NetworkPagesInTheLab {
                   "account name which contains only a~z, A~Z, 0~9, _, -, . characters with maximum length "
                   "32-characters."});
         SaveScreenshot(wizard, "network_pppoe_page.png");
-        TypeIntoBox(wizard, "m_textPPPoE_Username", "home@isp.example");
-        TypeIntoBox(wizard, "m_textPPPoE_Password", "Dial-Up9");
+        TypeIntoBox(wizard, "m_textPPPoE_Username", kTestedUser);
+        TypeIntoBox(wizard, "m_textPPPoE_Password", kTestedPassword);
         *shownAfterNext = Next(wizard, "m_btnNetwork_PPPoENext");
         EXPECT_NE(ShownWindowTitled(kPppoeProgressTitle), nullptr) << "no progress dialog";
         EXPECT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kPppoeProgressTitle) == nullptr; },
@@ -344,10 +353,33 @@ TEST_F(PppoeTestInTheLab, APassingAccountIsToldAndTheDeviceKeepsItsOwn) {
         ClickButton(wizard, "m_btnNetwork_ApplyCancel");
     });
     EXPECT_EQ(byTheTest, Lines{"Verify PPPoE Username and Password|Username and password are correct."});
-    EXPECT_EQ(Count(kPppoeGoodMac, "pppoe-test-start"), 1u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kPppoeGoodMac, "pppoe-test-start"), 1u);
     EXPECT_EQ(Param(kPppoeGoodMac, "network_type"), "lan");
     EXPECT_EQ(Param(kPppoeGoodMac, "network_pppoe_user"), "isp-user");
     EXPECT_EQ(Param(kPppoeGoodMac, "network_pppoe_pass"), "isp-secret");
+}
+
+// Apply after a passing test: the device comes back from its reboot on PPPoE with the account typed.
+TEST_F(PppoeTestInTheLab, AnAppliedAccountThatPassedItsTestIsOnTheDeviceAfterItsReboot) {
+    ListAndSelect(kPppoeAppliedMac, kPppoeAppliedIp);
+    Lines afterNext, byTheTest;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        TestAnAccount(wizard, &afterNext, &byTheTest);
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        EXPECT_TRUE(Shown(wizard, "m_bitmapApply_PPPoE"));
+        EXPECT_FALSE(Shown(wizard, "m_bitmapApply_Network"));
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    EXPECT_EQ(byTheTest, Lines{"Verify PPPoE Username and Password|Username and password are correct."});
+    const Lines lines = TakeMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+    EXPECT_EQ(DeviceEventCount(*devices_, kPppoeAppliedMac, "pppoe-test-start"), 1u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kPppoeAppliedMac, "down"), 1u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kPppoeAppliedMac, "up"), 2u); // at its start and back from the reboot
+    EXPECT_EQ(Param(kPppoeAppliedMac, "network_type"), "pppoe");
+    EXPECT_EQ(Param(kPppoeAppliedMac, "network_pppoe_user"), kTestedUser);
+    EXPECT_EQ(Param(kPppoeAppliedMac, "network_pppoe_pass"), kTestedPassword);
 }
 
 // After a failed test, Next offers the test again and to stay on the page.
@@ -371,7 +403,7 @@ TEST_F(PppoeTestInTheLab, AFailedTestIsToldAndNextOffersToStay) {
     EXPECT_EQ(byTheTest,
               Lines{"Verify PPPoE Username and Password|Cannot find cable/DSL modem. Please check the "
                     "connection status of your cable/DSL modem."});
-    EXPECT_EQ(Count(kPppoeNoModemMac, "pppoe-test-start"), 1u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kPppoeNoModemMac, "pppoe-test-start"), 1u);
     EXPECT_EQ(Param(kPppoeNoModemMac, "network_pppoe_user"), "isp-user");
     EXPECT_EQ(Param(kPppoeNoModemMac, "network_pppoe_pass"), "isp-secret");
 }

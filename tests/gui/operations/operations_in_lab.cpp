@@ -1,5 +1,6 @@
 #include "tests/gui/operations/operations_in_lab.h"
 
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -9,12 +10,16 @@
 #include "brand/brand.h"
 #include "discovery/device_record.h"
 #include "tests/gui/startup/device_rows.h"
+#include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/gui_pump.h"
+#include "tests/gui/support/window_watch.h"
 #include "tests/support/mac_text.h"
 
 namespace {
 
 constexpr int kListedWithinMs = 5000;
+constexpr int kSearchWaitShownWithinMs = 2000;
+constexpr int kSearchWaitEndsWithinMs = 15000;
 
 void CopyText(const std::string& text, char* out, size_t size) {
     std::strncpy(out, text.c_str(), size - 1);
@@ -30,13 +35,15 @@ std::string MacText(const std::string& macHex) {
     return text;
 }
 
-void OperationsInLab::ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort) {
+void OperationsInLab::ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort,
+                                    uint32_t capability) {
     auto record = std::make_unique<DeviceRecord>();
     CopyText(std::string(brand::kBrandTag) + "Lab-Cam", record->deviceName, sizeof record->deviceName);
     MacBytesOf(macHex, record->mac);
     CopyText(ipText, record->ipText, sizeof record->ipText);
     CopyText("PN2100", record->modelName, sizeof record->modelName);
     record->httpPort = httpPort;
+    record->capability = capability;
     App().PostDeviceFound(std::move(record));
     const std::string mac = MacText(macHex);
     ASSERT_TRUE(PumpEventsUntil([&] { return RowsListMac(Rows(), mac); }, kListedWithinMs)) << mac;
@@ -45,6 +52,26 @@ void OperationsInLab::ListAndSelect(const std::string& macHex, const std::string
         const bool chosen = list->GetItemText(row, 0).utf8_string() == mac;
         list->SetItemState(row, chosen ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
+}
+
+bool OperationsInLab::NoSearchWaitShown() {
+    return PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) == nullptr; }, kSearchWaitEndsWithinMs);
+}
+
+bool OperationsInLab::SearchAfterTheOperationEnded() {
+    PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) != nullptr; }, kSearchWaitShownWithinMs);
+    return NoSearchWaitShown();
+}
+
+void OperationsInLab::RunWizard(const char* button, const std::function<void(wxWindow&)>& script) {
+    WindowWatch watch(kSetupWizardTitle, [&](wxWindow& wizard) {
+        script(wizard);
+        auto* dialog = dynamic_cast<wxDialog*>(&wizard);
+        if (HasFatalFailure() && dialog != nullptr && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+    Click(button);
+    EXPECT_TRUE(watch.Acted()) << "the wizard was not shown";
 }
 
 void OperationsInLab::TearDown() {

@@ -3,15 +3,32 @@
 #ifndef SETROVA_TESTS_GUI_OPERATIONS_OPERATIONS_IN_LAB_H
 #define SETROVA_TESTS_GUI_OPERATIONS_OPERATIONS_IN_LAB_H
 
+#include <functional>
 #include <string>
 
 #include "tests/gui/refresh/main_dialog_in_lab.h"
 
+// The titles by which the tests find the setup wizard and the wait window of the main dialog's search.
+inline constexpr const char* kSetupWizardTitle = "Setrova - Setup Your Device";
+inline constexpr const char* kSearchWaitTitle = "Search Devices";
+
 class OperationsInLab : public MainDialogInLab {
   protected:
-    // Lists a device of the build's brand with this MAC (12 hex digits), address and HTTP port as a
-    // discovery reply would, and selects its row alone.
-    void ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort = 80);
+    // Waits until no search wait window is shown (the main dialog searches again after an operation).
+    // False when one stays beyond the search's own length.
+    static bool NoSearchWaitShown();
+    // Waits for the search the main dialog starts once an operation's dialog has closed: its wait window
+    // shows a moment later (looked for a short while only, as an operation may lead to no search), then
+    // goes. False when it stays.
+    static bool SearchAfterTheOperationEnded();
+    // Lists a device of the build's brand with this MAC (12 hex digits), address, HTTP port and capability
+    // word as a discovery reply would, and selects its row alone.
+    void ListAndSelect(const std::string& macHex, const std::string& ipText, uint16_t httpPort = 80,
+                       uint32_t capability = 0);
+    // Opens the setup wizard with the main dialog's button `button` and runs `script` on it; returns when the
+    // wizard has ended. A script stopped by a failed assertion leaves the wizard open: it is ended as Cancel
+    // would.
+    void RunWizard(const char* button, const std::function<void(wxWindow&)>& script);
     void TearDown() override;
 };
 

@@ -21,10 +21,8 @@ const char* const kProgressText = "Restoring to default setting is in progress."
 const char* const kRestoreQuestion =
     "Restore to default Setting|Your device will be restored to default settings and the settings you made "
     "will be lost. Click on the \"Yes\" button to proceed.";
-const char* const kSearchWaitTitle = "Search Devices";
 // Bounds for the test only: the keeper's lab waits give up on a device after about 30 seconds.
 constexpr int kResultWithinMs = 90000;
-constexpr int kSearchWaitEndsWithinMs = 15000;
 constexpr int kPaintedAfterMs = 500;
 
 const char* const kComesBackMac = "025E7A610102";
@@ -98,8 +96,7 @@ TEST_F(RestoreInTheLab, TheProgressShowsWhileTheDeviceRebootsThenTheResult) {
     for (const RestoreCase& testCase : cases) {
         SCOPED_TRACE(testCase.ipText);
         // The previous case's refresh has its five-second wait window: it ends first.
-        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) == nullptr; },
-                                    kSearchWaitEndsWithinMs));
+        ASSERT_TRUE(NoSearchWaitShown());
         ListAndSelect(testCase.macHex, testCase.ipText);
         Prompter().QueueAnswer(PromptAnswer::kYes);
 

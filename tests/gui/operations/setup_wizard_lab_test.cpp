@@ -1,17 +1,25 @@
 // The setup wizard opened from the main dialog against simulated devices: the System page's checks, the
 // tabs that only Next and Back may change, a Back and Next walk that asks nothing again, the Apply page's
-// summary, Cancel, and a whole manual setup that leaves exactly the new host name and password on the
-// device after its reboot. With SETROVA_SCREENSHOT_DIR set, the System page (manual and smart) and the
-// Apply page are saved there.
-#include <wx/dialog.h>
+// summary, Cancel, a whole manual setup that leaves exactly the new host name and password on the device
+// after its reboot, and a smart setup started with the main dialog's Smart Setup button that leaves its
+// settings on the device, back from its reboot at the address of its DHCP lease. With
+// SETROVA_SCREENSHOT_DIR set, the System page (manual and smart) and the Apply page are saved there.
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/xrc/xmlres.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "app/device_operations.h"
 #include "app/main_dialog.h"
 #include "devctl/api/server_controller.h"
 #include "lab/labkit/device_lab.h"
+#include "settings/setup_flow.h"
+#include "tests/gui/operations/device_readback.h"
 #include "tests/gui/operations/operations_in_lab.h"
 #include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/gui_pump.h"
@@ -22,23 +30,43 @@
 
 namespace {
 
-const char* const kWizardTitle = "Setrova - Setup Your Device";
-const char* const kSearchWaitTitle = "Search Devices";
-constexpr int kSearchWaitEndsWithinMs = 15000;
 constexpr int kApplyWithinMs = 90000;
 
-// A parameter-model device without a password, and a second-generation one with a password that reboots.
+// A parameter-model device without a password; a second-generation one with a password that reboots; a
+// parameter-model one with a password, the smart setup's feature bit, a mobile stream and a DHCP lease.
 const char* const kParamMac = "025E7A610901";
 const char* const kParamIp = "10.61.9.1";
 const char* const kApplyMac = "025E7A610902";
 const char* const kApplyIp = "10.61.9.2";
+const char* const kSmartMac = "025E7A610903";
+const char* const kSmartIp = "10.61.9.3";
+const char* const kSmartLeaseIp = "10.61.9.23";
 const char* const kOldPassword = "old-pw";
+
+// Bit 0 of the discovery capability word: the device can be set up by the smart setup.
+constexpr uint32_t kSmartSetupFeature = 0x1;
+// The parameter fixture of the smart setup's device: the parameter-model one with the resolutions that
+// switching its mobile stream on reads first.
+const char* const kMobileFixtureName = "gen7-mobile.params";
+const char* const kMobileResolutions = "capability_videoin_resolution='640x480,320x240,176x144'";
+
+const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
 
 const char* const kTabVeto = "Go to other pages|Please use \"Next\" or \"Back\" button to go to other pages!\n";
 
-std::string DeviceLine(const char* macHex, const char* ipText, const char* params, const char* extra) {
+// `params`: a fixture's path, or the name of a parameter list written beside the device file.
+std::string DeviceLine(const char* macHex, const char* ipText, const std::string& params,
+                       const std::string& extra) {
     return std::string("mac=") + macHex + " address=" + ipText + " name=PN2100-SETR-" +
-           std::string(macHex).substr(6) + " model=PN2100 params=" + lab::FixturePath(params) + " " + extra;
+           std::string(macHex).substr(6) + " model=PN2100 params=" + params + " " + extra;
+}
+
+// The parameter-model fixture with the mobile stream's resolutions added.
+std::string MobileFixture() {
+    std::ifstream in(lab::FixturePath("gen7-parameter-model.params"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf() << kMobileResolutions << "\r\n";
+    return text.str();
 }
 
 wxNotebook& Notebook(wxWindow& wizard) { return *dynamic_cast<wxNotebook*>(wizard.FindWindow("m_nbSetup")); }
@@ -91,10 +119,12 @@ class SetupWizardInTheLab : public OperationsInLab {
     static void SetUpTestSuite() {
         devices_ = lab::DeviceSimulator::Start(
             lab::Current(), lab::Current().nsDev1,
-            {{DeviceLine(kParamMac, kParamIp, "gen7-parameter-model.params", "reboot-ms=3000"),
-              DeviceLine(kApplyMac, kApplyIp, "gen2-general.params",
-                         "reboot-ms=3000 auth=digest password=old-pw")},
-             {}},
+            {{DeviceLine(kParamMac, kParamIp, lab::FixturePath("gen7-parameter-model.params"), "reboot-ms=3000"),
+              DeviceLine(kApplyMac, kApplyIp, lab::FixturePath("gen2-general.params"),
+                         "reboot-ms=3000 auth=digest password=old-pw"),
+              DeviceLine(kSmartMac, kSmartIp, kMobileFixtureName,
+                         std::string("reboot-ms=3000 auth=digest password=old-pw dhcp-address=") + kSmartLeaseIp)},
+             {{kMobileFixtureName, MobileFixture()}}},
             &suiteError_);
     }
     static void TearDownTestSuite() { devices_.reset(); }
@@ -103,33 +133,35 @@ class SetupWizardInTheLab : public OperationsInLab {
         ASSERT_TRUE(devices_) << suiteError_;
         OperationsInLab::SetUp();
         // The previous test's refresh opens its wait window a moment after the wizard has ended.
-        PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) != nullptr; }, 2000);
-        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSearchWaitTitle) == nullptr; },
-                                    kSearchWaitEndsWithinMs));
+        ASSERT_TRUE(SearchAfterTheOperationEnded());
+        analysedNetworkCase_ = App().NetworkType();
     }
 
-    // Opens the wizard with the main dialog's button and runs `script` on it; returns when the wizard has
-    // ended.
-    void RunWizard(const char* button, const std::function<void(wxWindow&)>& script) {
-        WindowWatch watch(kWizardTitle, [&](wxWindow& wizard) {
-            script(wizard);
-            // A script that failed early must not leave the wizard waiting for a user.
-            if (auto* dialog = dynamic_cast<wxDialog*>(&wizard); HasFailure() && dialog && dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        });
-        Click(button);
-        EXPECT_TRUE(watch.Acted()) << "the wizard was not shown";
+    // A test may choose another network case on the main dialog; the next test starts with the one before.
+    void TearDown() override {
+        App().SetNetworkType(analysedNetworkCase_);
+        OperationsInLab::TearDown();
     }
 
-    static bool Rebooted(const char* macHex) {
-        for (const lab::DeviceSimulator::Event& event : devices_->Events())
-            if (event.device == macHex && event.kind == "reboot")
-                return true;
-        return false;
+    static std::string Param(const char* macHex, const char* name) { return DeviceParam(*devices_, macHex, name); }
+
+    // Whether the device takes `password` for root at `ipText`.
+    bool TakesPassword(const char* ipText, const char* password) {
+        ServerInfo info{};
+        std::snprintf(info.host, sizeof info.host, "%s", ipText);
+        std::snprintf(info.user, sizeof info.user, "root");
+        std::snprintf(info.password, sizeof info.password, "%s", password);
+        info.httpPort = 80;
+        info.timeoutMs = 5000;
+        std::vector<char> reply(4096);
+        uint32_t size = static_cast<uint32_t>(reply.size());
+        return ServerController_SendRequestBlock(App().Controller(), &info, "/cgi-bin/sysinfo.cgi", 0, reply.data(),
+                                                 &size, 5000) == 0;
     }
 
     static std::unique_ptr<lab::DeviceSimulator> devices_;
     static std::string suiteError_;
+    uint32_t analysedNetworkCase_ = kCaseUnconnected;
 };
 
 std::unique_ptr<lab::DeviceSimulator> SetupWizardInTheLab::devices_;
@@ -198,8 +230,8 @@ TEST_F(SetupWizardInTheLab, ManualSetupChecksTheSystemPageAndMovesOnlyByNextAndB
     // This device offers PPPoE (a parameter-model device with network_type); the scripted No leads on.
     ASSERT_FALSE(questions.empty());
     EXPECT_EQ(questions.front(), "Network Type|Do you want to setup PPPoE for the device?");
-    EXPECT_EQ(ShownWindowTitled(kWizardTitle), nullptr);
-    EXPECT_FALSE(Rebooted(kParamMac)) << "Cancel applied the settings";
+    EXPECT_EQ(ShownWindowTitled(kSetupWizardTitle), nullptr);
+    EXPECT_EQ(DeviceEventCount(*devices_, kParamMac, "reboot"), 0u) << "Cancel applied the settings";
 }
 
 TEST_F(SetupWizardInTheLab, AManualSetupLeavesTheNewHostNameAndPasswordOnTheDevice) {
@@ -218,28 +250,66 @@ TEST_F(SetupWizardInTheLab, AManualSetupLeavesTheNewHostNameAndPasswordOnTheDevi
     // Click returns once the wizard has ended and its result has been told.
     const std::vector<std::string> lines = TakeMessages();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Apply Setting Status|Applying settings to the device succeeded!")
-        << testing::PrintToString(lines);
-    std::string hostName;
-    EXPECT_TRUE(devices_->Param(kApplyMac, "system_hostname", &hostName));
-    EXPECT_EQ(hostName, kNewHostName);
-    EXPECT_TRUE(Rebooted(kApplyMac));
+    EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+    EXPECT_EQ(Param(kApplyMac, "system_hostname"), kNewHostName);
+    EXPECT_GT(DeviceEventCount(*devices_, kApplyMac, "reboot"), 0u);
 
     // The device now takes the new password, and no longer the old one.
-    for (const auto& [password, accepted] : {std::pair{kNewPassword, true}, std::pair{kOldPassword, false}}) {
-        ServerInfo info{};
-        std::snprintf(info.host, sizeof info.host, "%s", kApplyIp);
-        std::snprintf(info.user, sizeof info.user, "root");
-        std::snprintf(info.password, sizeof info.password, "%s", password);
-        info.httpPort = 80;
-        info.timeoutMs = 5000;
-        std::vector<char> reply(4096);
-        uint32_t size = static_cast<uint32_t>(reply.size());
-        EXPECT_EQ(ServerController_SendRequestBlock(App().Controller(), &info, "/cgi-bin/sysinfo.cgi", 0,
-                                                    reply.data(), &size, 5000) == 0,
-                  accepted)
-            << password;
-    }
+    EXPECT_TRUE(TakesPassword(kApplyIp, kNewPassword));
+    EXPECT_FALSE(TakesPassword(kApplyIp, kOldPassword));
+}
+
+// The network case chosen on the main dialog is a private address by DHCP behind a router without UPnP port
+// forwarding: the smart setup asks no network question, turns the device's DHCP on and its UPnP port
+// forwarding off; the DDNS page is not in this build, and the one question left is the mobile access, which
+// the user answers Yes.
+TEST_F(SetupWizardInTheLab, ASmartSetupFromTheMainDialogLeavesItsSettingsOnTheDeviceBackAtItsLease) {
+    const char* const kNewHostName = "Garden-Cam";
+    const char* const kNewPassword = "Smart-pw2";
+    auto* networkType = XRCCTRL(*dialog_, "m_choiceNetworkType", wxChoice);
+    ASSERT_TRUE(networkType->SetStringSelection("Private DHCP"));
+    wxCommandEvent chosen(wxEVT_CHOICE, networkType->GetId());
+    chosen.SetEventObject(networkType);
+    chosen.SetInt(networkType->GetSelection());
+    networkType->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_EQ(App().NetworkType(), kCasePrivateDhcp);
+    ListAndSelect(kSmartMac, kSmartIp, 80, kSmartSetupFeature);
+    ASSERT_TRUE(XRCCTRL(*dialog_, "m_btnSmartSetup", wxButton)->IsEnabled());
+
+    Prompter().QueuePassword(std::string(kOldPassword));
+    Prompter().QueueAnswer(PromptAnswer::kYes); // the mobile access
+    std::vector<std::string> afterSystem;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        TakeMessages(); // the password prompt of the connection
+        ASSERT_EQ(ShownPanel(wizard), "pnlSystem");
+        EXPECT_FALSE(wizard.FindWindow("m_pnlDateTime")->IsShown());
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Hostname", kNewHostName));
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Password", kNewPassword));
+        EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_ConfirmPwd", kNewPassword));
+        ClickButton(wizard, "m_btnSystem_Next");
+        afterSystem = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        EXPECT_EQ(Notebook(wizard).GetPageText(1), "Step 2>> Apply");
+        EXPECT_EQ(wizard.FindWindow("m_staticTextApply_System")->GetLabel(), "System");
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    EXPECT_EQ(afterSystem,
+              std::vector<std::string>{"Mobile Access Setup|Do you want to access the device by mobile phone? If "
+                                       "you click on the \"Yes\" button, the video resolution of the device will "
+                                       "be set to 176x144."});
+    const std::vector<std::string> lines = TakeMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+
+    EXPECT_TRUE(DeviceCameUpAt(*devices_, kSmartMac, kSmartLeaseIp));
+    EXPECT_EQ(Param(kSmartMac, "network_ipaddress"), kSmartLeaseIp);
+    EXPECT_EQ(Param(kSmartMac, "network_resetip"), "True");
+    EXPECT_EQ(Param(kSmartMac, "network_type"), "lan");
+    EXPECT_EQ(Param(kSmartMac, "upnpportforwarding_enable"), "0");
+    EXPECT_EQ(Param(kSmartMac, "system_hostname"), kNewHostName);
+    EXPECT_EQ(Param(kSmartMac, "videoin_c0_s0_resolution"), "176x144");
+    EXPECT_TRUE(TakesPassword(kSmartLeaseIp, kNewPassword));
+    EXPECT_FALSE(TakesPassword(kSmartLeaseIp, kOldPassword));
 }
 
 TEST_F(SetupWizardInTheLab, SmartSetupHidesTheDateAndTime) {
@@ -250,7 +320,7 @@ TEST_F(SetupWizardInTheLab, SmartSetupHidesTheDateAndTime) {
     std::snprintf(device.ipText, sizeof device.ipText, "%s", kParamIp);
     device.httpPort = 80;
     bool shown = false;
-    WindowWatch watch(kWizardTitle, [&](wxWindow& wizard) {
+    WindowWatch watch(kSetupWizardTitle, [&](wxWindow& wizard) {
         shown = true;
         EXPECT_EQ(ShownPanel(wizard), "pnlSystem");
         EXPECT_FALSE(wizard.FindWindow("m_pnlDateTime")->IsShown());
