@@ -4,8 +4,9 @@
 # First setrova-cli's view of the network and the devices, then the GUI. With a DISPLAY, setrova runs on it
 # until the user closes it. Without one, setrova runs on an X server of its own (Xvfb): once its main
 # dialog lists the devices the whole screen is saved as SCREENSHOT_DIR/main-dialog.png, SIGTERM ends it
-# cleanly (it takes away the alias, ARP entry and route it added), and the About box's picture is saved as
-# SCREENSHOT_DIR/about-box.png by the About box's GUI test.
+# cleanly (it takes away the alias, ARP entry and route it added), then GUI tests save the setup wizard's
+# first page, opened with Manual Setup on the first demo camera, as SCREENSHOT_DIR/wizard-first-page.png and
+# the About box as SCREENSHOT_DIR/about-box.png.
 set -euo pipefail
 
 readonly LIST_WAIT_SECONDS=8 # start-up (network analysis, link-local access, first search) and the replies
@@ -72,11 +73,16 @@ wait "$setrova" || status=$?
 setrova=
 echo "setrova ended with status $status after SIGTERM"
 
+echo "--- Manual Setup on the first demo camera: the wizard's first page (its GUI test saves the picture)"
+SETROVA_SCREENSHOT_DIR=$shots "$bin/gui_operations_lab_test" --gtest_brief=1 \
+    --gtest_filter='WizardFirstPage.*' || status=$?
+
 echo '--- the About box (its GUI test saves the picture)'
 SETROVA_SCREENSHOT_DIR=$shots "$bin/gui_refresh_lab_test" --gtest_brief=1 --gtest_filter='AboutBox.*' ||
     status=$?
 
 echo
 echo "screenshots: $shots/main-dialog.png"
+echo "             $shots/wizard-first-page.png"
 echo "             $shots/about-box.png"
 exit "$status"

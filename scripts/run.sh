@@ -4,7 +4,8 @@
 #                                  of its own (needs root); nothing is sent on this machine's interfaces.
 #                                  setrova-cli netenv and discover, then setrova: on $DISPLAY until you close
 #                                  it, or without a display on an X server of its own, with screenshots of the
-#                                  main dialog and the About box in build/screenshots/ (scripts/lab-demo.sh)
+#                                  main dialog, the setup wizard's first page and the About box in
+#                                  build/screenshots/ (scripts/lab-demo.sh)
 #   scripts/run.sh --real-network  on the networks this PC is really attached to
 # Installs what is missing and builds first.
 set -euo pipefail
