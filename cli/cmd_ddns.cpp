@@ -84,13 +84,9 @@ int ParseOptions(int argc, char** argv, DdnsOptions* options, bool* done) {
         options->server = fromEnvironment;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            *done = true;
-            return 0;
-        }
-        if (arg == "--json") {
-            options->json = true;
+        if (TakeDdnsSwitch(arg, kUsage, &options->json, done)) {
+            if (*done)
+                return 0;
             continue;
         }
         if (arg.rfind("-", 0) != 0) {

@@ -50,13 +50,9 @@ int ParseOptions(int argc, char** argv, PublicIpOptions* options, bool* done) {
         hostsText = fromEnvironment;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            *done = true;
-            return 0;
-        }
-        if (arg == "--json") {
-            options->json = true;
+        if (TakeDdnsSwitch(arg, kUsage, &options->json, done)) {
+            if (*done)
+                return 0;
             continue;
         }
         if (i + 1 >= argc)

@@ -29,6 +29,19 @@ const char* ResultWords(int32_t code) {
 
 } // namespace
 
+bool TakeDdnsSwitch(const std::string& arg, const char* usage, bool* json, bool* help) {
+    if (arg == "--help" || arg == "-h") {
+        std::fputs(usage, stdout);
+        *help = true;
+        return true;
+    }
+    if (arg == "--json") {
+        *json = true;
+        return true;
+    }
+    return false;
+}
+
 bool ParseCheckIpHosts(const std::string& text, std::vector<std::string>* hosts, std::string* error) {
     hosts->clear();
     size_t from = 0;

@@ -15,6 +15,10 @@
 extern const char* const kCheckIpHostsVariable; // SETROVA_CHECKIP_HOSTS: four names, comma-separated
 extern const char* const kDdnsServerVariable;   // SETROVA_DDNS_SERVER
 
+// The switches both DDNS commands take: --help or -h (prints `usage` on standard output and sets *help) and
+// --json (sets *json). True when `arg` was one of them.
+bool TakeDdnsSwitch(const std::string& arg, const char* usage, bool* json, bool* help);
+
 // Parses "H0,H1,H2,H3" into four host names; false with *error otherwise.
 bool ParseCheckIpHosts(const std::string& text, std::vector<std::string>* hosts, std::string* error);
 // Parses a whole number of seconds from 1 to 600.

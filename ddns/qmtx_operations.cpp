@@ -93,35 +93,40 @@ int32_t DDNSClient_RequestKey_QMTX(DDNSClient* client) {
 
 } // namespace
 
-int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds,
-                                uint32_t* outIp) {
-    static const char* const kName = "DDNSClient_QMTXRegister";
-    if (!client || !settings || !outIp) {
-        OSTrace("[%s] Invalid arguments\r\n", kName);
+namespace {
+
+// What register and request key share: the arguments, the provider, the settings copied under the lock, the
+// time-out (the operation's default when 0), then the attempts.
+template <typename Attempt>
+int32_t RunOperation(const char* function, DDNSClient* client, const DDNSRegisterSetting* settings,
+                     bool outputGiven, uint32_t timeoutSeconds, uint32_t defaultTimeout,
+                     int32_t (*process)(DDNSClient*, const DDNSRegisterSetting*), Attempt attempt) {
+    if (!client || !settings || !outputGiven) {
+        OSTrace("[%s] Invalid arguments\r\n", function);
         return DDNS_E_INVALIDARG;
     }
-    if (!ValidProvider(kName, settings))
+    if (!ValidProvider(function, settings))
         return DDNS_E_INVALIDARG;
-    const int32_t copied = CopySettings(client, settings, DDNSClient_ProcessRegisterSettings);
+    const int32_t copied = CopySettings(client, settings, process);
     if (copied != DDNS_OK)
         return copied;
-    client->timeoutSeconds = timeoutSeconds ? timeoutSeconds : DDNS_DEFAULT_REGISTER_TIMEOUT;
-    return Retry(client->timeoutSeconds, [client, outIp] { return DDNSClient_Register_QMTX(client, outIp); });
+    client->timeoutSeconds = timeoutSeconds ? timeoutSeconds : defaultTimeout;
+    return Retry(client->timeoutSeconds, attempt);
+}
+
+} // namespace
+
+int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds,
+                                uint32_t* outIp) {
+    return RunOperation("DDNSClient_QMTXRegister", client, settings, outIp != nullptr, timeoutSeconds,
+                        DDNS_DEFAULT_REGISTER_TIMEOUT, DDNSClient_ProcessRegisterSettings,
+                        [client, outIp] { return DDNSClient_Register_QMTX(client, outIp); });
 }
 
 int32_t DDNSClient_QMTXRequestKey(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds) {
-    static const char* const kName = "DDNSClient_QMTXRequestKey";
-    if (!client || !settings) {
-        OSTrace("[%s] Invalid arguments\r\n", kName);
-        return DDNS_E_INVALIDARG;
-    }
-    if (!ValidProvider(kName, settings))
-        return DDNS_E_INVALIDARG;
-    const int32_t copied = CopySettings(client, settings, DDNSClient_ProcessRequestKeySettings);
-    if (copied != DDNS_OK)
-        return copied;
-    client->timeoutSeconds = timeoutSeconds ? timeoutSeconds : DDNS_DEFAULT_REQUESTKEY_TIMEOUT;
-    return Retry(client->timeoutSeconds, [client] { return DDNSClient_RequestKey_QMTX(client); });
+    return RunOperation("DDNSClient_QMTXRequestKey", client, settings, true, timeoutSeconds,
+                        DDNS_DEFAULT_REQUESTKEY_TIMEOUT, DDNSClient_ProcessRequestKeySettings,
+                        [client] { return DDNSClient_RequestKey_QMTX(client); });
 }
 
 int32_t DDNSClient_CheckIP_QMTX(DDNSClient* client) {

@@ -7,7 +7,6 @@
 
 #include "lab/devsim/event_log.h"
 #include "lab/devsim/line_escape.h"
-#include "lab/devsim/stop_signal.h"
 #include "lab/devsim/tcp_service.h"
 
 namespace devsim {
@@ -55,16 +54,12 @@ std::string Reply(const CheckIpSimOptions& options) {
 
 int RunCheckIpSimulator(const CheckIpSimOptions& options) {
     EventLog log;
-    std::string error;
-    const int stopFd = OpenStopSignalDescriptor();
-    const int listener = stopFd < 0 ? -1 : OpenTcpListener(options.listen, &error);
-    if (!log.Open(options.logPath) || listener < 0) {
-        std::fprintf(stderr, "setrova-devsim checkip: %s\n", listener < 0 ? error.c_str() : "cannot open the log");
+    if (!log.Open(options.logPath)) {
+        std::fprintf(stderr, "setrova-devsim checkip: cannot open the log %s\n", options.logPath.c_str());
         return 1;
     }
-    log.Line("ready listen=%s", options.listen.c_str());
     const std::string reply = Reply(options);
-    ServeConnections(listener, stopFd, [&](int connection, const sockaddr_in& peer) {
+    return RunTcpService("checkip", options.listen, &log, [&](int connection, const sockaddr_in& peer, int stopFd) {
         std::string path, agent;
         ReadRequest(ReadHead(connection, stopFd), &path, &agent);
         log.Line("request from=%s path=%s agent=%s", PeerText(peer).c_str(), EscapeForLog(path).c_str(),
@@ -80,9 +75,6 @@ int RunCheckIpSimulator(const CheckIpSimOptions& options) {
             FinishAnswer(connection, stopFd);
         log.Line("answer status=%d", options.status);
     });
-    close(listener);
-    close(stopFd);
-    return 0;
 }
 
 } // namespace devsim

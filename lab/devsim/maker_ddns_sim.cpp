@@ -8,7 +8,6 @@
 #include "lab/devsim/event_log.h"
 #include "lab/devsim/line_escape.h"
 #include "lab/devsim/maker_line_decoder.h"
-#include "lab/devsim/stop_signal.h"
 #include "lab/devsim/tcp_service.h"
 
 namespace devsim {
@@ -131,20 +130,13 @@ const char* MakerRequestWord(MakerRequest type) {
 
 int RunMakerDdnsSimulator(const MakerDdnsSimOptions& options) {
     EventLog log;
-    std::string error;
-    const int stopFd = OpenStopSignalDescriptor();
-    const int listener = stopFd < 0 ? -1 : OpenTcpListener(options.listen, &error);
-    if (!log.Open(options.logPath) || listener < 0) {
-        std::fprintf(stderr, "setrova-devsim maker-ddns: %s\n", listener < 0 ? error.c_str() : "cannot open the log");
+    if (!log.Open(options.logPath)) {
+        std::fprintf(stderr, "setrova-devsim maker-ddns: cannot open the log %s\n", options.logPath.c_str());
         return 1;
     }
-    log.Line("ready listen=%s", options.listen.c_str());
-    ServeConnections(listener, stopFd, [&](int connection, const sockaddr_in& peer) {
+    return RunTcpService("maker-ddns", options.listen, &log, [&](int connection, const sockaddr_in& peer, int stopFd) {
         Serve(options, log, connection, peer, stopFd);
     });
-    close(listener);
-    close(stopFd);
-    return 0;
 }
 
 } // namespace devsim

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "lab/devsim/event_log.h"
+#include "lab/devsim/stop_signal.h"
 
 namespace devsim {
 namespace {
@@ -89,6 +93,24 @@ void FinishAnswer(int fd, int stopFd) {
     char buffer[512];
     while (WaitReadable(fd, stopFd, kDrainMs) && read(fd, buffer, sizeof buffer) > 0) {
     }
+}
+
+int RunTcpService(const char* mode, const std::string& listen, EventLog* log, const ConnectionServer& serve) {
+    std::string error = "cannot watch the stop signals";
+    const int stopFd = OpenStopSignalDescriptor();
+    const int listener = stopFd < 0 ? -1 : OpenTcpListener(listen, &error);
+    if (listener < 0) {
+        std::fprintf(stderr, "setrova-devsim %s: %s\n", mode, error.c_str());
+        if (stopFd >= 0)
+            close(stopFd);
+        return 1;
+    }
+    if (log)
+        log->Line("ready listen=%s", listen.c_str());
+    ServeConnections(listener, stopFd, [&](int connection, const sockaddr_in& peer) { serve(connection, peer, stopFd); });
+    close(listener);
+    close(stopFd);
+    return 0;
 }
 
 std::string PeerText(const sockaddr_in& peer) {

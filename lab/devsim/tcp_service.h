@@ -10,6 +10,16 @@
 
 namespace devsim {
 
+class EventLog;
+
+// Serves one connection; `stopFd` becomes readable when the service is to stop.
+using ConnectionServer = std::function<void(int connection, const sockaddr_in& peer, int stopFd)>;
+
+// A whole service: watches the stop signals, listens on `listen`, writes "ready listen=IP:PORT" to `log`
+// (when given) and serves each connection until SIGTERM, SIGINT or SIGHUP. Returns the exit status: 1 when
+// it cannot start (said on stderr under "setrova-devsim MODE").
+int RunTcpService(const char* mode, const std::string& listen, EventLog* log, const ConnectionServer& serve);
+
 // A listening TCP socket on `listen` ("IP:PORT"); -1 with a reason.
 int OpenTcpListener(const std::string& listen, std::string* error);
 

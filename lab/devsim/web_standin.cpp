@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
-#include "lab/devsim/stop_signal.h"
 #include "lab/devsim/tcp_service.h"
 
 namespace devsim {
@@ -31,23 +29,13 @@ void ReadRequestHead(int fd, int stopFd) {
 } // namespace
 
 int RunWebStandIn(const std::string& listenText) {
-    std::string error;
-    const int stopFd = OpenStopSignalDescriptor();
-    const int listener = stopFd < 0 ? -1 : OpenTcpListener(listenText, &error);
-    if (listener < 0) {
-        std::fprintf(stderr, "setrova-devsim web: %s\n", stopFd < 0 ? "cannot watch the stop signals" : error.c_str());
-        return 1;
-    }
     // Each connection is answered; the write side is shut before closing and the rest of the request drained,
     // so the client reads the response instead of a reset.
-    ServeConnections(listener, stopFd, [stopFd](int connection, const sockaddr_in&) {
+    return RunTcpService("web", listenText, nullptr, [](int connection, const sockaddr_in&, int stopFd) {
         ReadRequestHead(connection, stopFd);
         if (write(connection, kResponse, sizeof kResponse - 1) >= 0)
             FinishAnswer(connection, stopFd);
     });
-    close(listener);
-    close(stopFd);
-    return 0;
 }
 
 } // namespace devsim

@@ -74,6 +74,13 @@ std::unique_ptr<LabProcess> StartService(const LabEnvironment& lab, const std::s
 
 } // namespace
 
+CheckIpService::Options CheckIpService::Options::ForService(const LabEnvironment& lab, size_t index) {
+    Options options;
+    options.address = lab.checkIpIps.at(index);
+    options.port = brand::kCheckIpServices[index].port;
+    return options;
+}
+
 std::unique_ptr<CheckIpService> CheckIpService::Start(const LabEnvironment& lab, const std::string& ns,
                                                       const Options& options, std::string* error) {
     if (!internal::AddAddresses(lab, ns, {options.address}, error))
@@ -119,7 +126,10 @@ bool CheckIpService::WaitForRequests(size_t count, int timeoutMs) const {
 }
 
 std::unique_ptr<MakerDdnsService> MakerDdnsService::Start(const LabEnvironment& lab, const std::string& ns,
-                                                          const Options& options, std::string* error) {
+                                                          const Options& given, std::string* error) {
+    Options options = given;
+    if (options.address.empty())
+        options.address = lab.makerDdnsIp;
     if (!internal::AddAddresses(lab, ns, {options.address}, error))
         return nullptr;
     const std::string base = internal::NewScratchBase(lab, "maker-ddns", ns);

@@ -24,6 +24,10 @@ public:
         std::string body;     // served for every path (lighttpd: "/" and "/ip.php")
         uint32_t delayMs = 0; // before each answer
         bool silent = false;  // read each request, never answer
+
+        // Options for check-IP service `index` (0 to 3) where the lab's DNS and the brand put it: its address
+        // of LabEnvironment::checkIpIps and the brand's port of that service.
+        static Options ForService(const LabEnvironment& lab, size_t index);
     };
     // 200 at once is served by lighttpd (from Debian), anything else by setrova-devsim checkip. nullptr with
     // a reason.
@@ -47,8 +51,8 @@ private:
 class MakerDdnsService {
 public:
     struct Options {
-        std::string address;
-        uint16_t port = 0; // 0: the brand's service port
+        std::string address; // empty: LabEnvironment::makerDdnsIp, where the server's name resolves
+        uint16_t port = 0;   // 0: the brand's service port
         std::string salt = "Lab5altAb0";
         int greetingBytes = 11; // 10, 11 or 12
         int registerRetc = 0;

@@ -35,9 +35,7 @@ class CheckIpLabTest : public testing::Test {
     }
     void TearDown() override { DDNSClient_Release(&client_); }
 
-    std::unique_ptr<lab::CheckIpService> StartService(size_t index, lab::CheckIpService::Options options) {
-        options.address = lab_.checkIpIps.at(index);
-        options.port = brand::kCheckIpServices[index].port;
+    std::unique_ptr<lab::CheckIpService> StartService(const lab::CheckIpService::Options& options) {
         std::string error;
         auto service = lab::CheckIpService::Start(lab_, lab_.nsRouter, options, &error);
         EXPECT_TRUE(service) << error;
@@ -56,9 +54,9 @@ std::string Dotted(uint32_t address) {
 TEST_F(CheckIpLabTest, RotationStartsAtTheMaskedIndexAndMovesOn) {
     std::unique_ptr<lab::CheckIpService> services[4];
     for (size_t i = 0; i < 4; ++i) {
-        lab::CheckIpService::Options options;
+        lab::CheckIpService::Options options = lab::CheckIpService::Options::ForService(lab_, i);
         options.body = kPages[i];
-        services[i] = StartService(i, options);
+        services[i] = StartService(options);
         ASSERT_TRUE(services[i]);
     }
     uint32_t ip = 0;
@@ -102,13 +100,13 @@ TEST_F(CheckIpLabTest, EachKindOfAnswerHasItsResult) {
         {"marker missing", 200, "Your address: 203.0.113.7", false, DDNS_FAIL},
     };
     for (const Case& c : kCases) {
-        lab::CheckIpService::Options options;
+        lab::CheckIpService::Options options = lab::CheckIpService::Options::ForService(lab_, 2);
         options.status = c.status;
         options.body = c.body;
         options.silent = c.silent;
         // A delay of 1 ms has the simulator serve the 200 answers too (lighttpd serves only the plain ones).
         options.delayMs = 1;
-        auto service = StartService(2, options);
+        auto service = StartService(options);
         ASSERT_TRUE(service);
         uint32_t ip = 0x01010101;
         EXPECT_EQ(DDNSClient_GetPublicIP(client_, 2, &ip, 2), c.result) << c.name;

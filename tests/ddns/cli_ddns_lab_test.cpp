@@ -20,19 +20,14 @@ class CliDdnsLabTest : public testing::Test {
   protected:
     void SetUp() override { lab_ = lab::Current(); }
 
-    std::unique_ptr<lab::CheckIpService> StartCheckIp(size_t index, lab::CheckIpService::Options options) {
-        if (options.address.empty())
-            options.address = lab_.checkIpIps.at(index);
-        options.port = brand::kCheckIpServices[index].port;
+    std::unique_ptr<lab::CheckIpService> StartCheckIp(const lab::CheckIpService::Options& options) {
         std::string error;
         auto service = lab::CheckIpService::Start(lab_, lab_.nsRouter, options, &error);
         EXPECT_TRUE(service) << error;
         return service;
     }
 
-    std::unique_ptr<lab::MakerDdnsService> StartMaker(lab::MakerDdnsService::Options options) {
-        if (options.address.empty())
-            options.address = lab_.makerDdnsIp;
+    std::unique_ptr<lab::MakerDdnsService> StartMaker(const lab::MakerDdnsService::Options& options) {
         std::string error;
         auto service = lab::MakerDdnsService::Start(lab_, lab_.nsRouter, options, &error);
         EXPECT_TRUE(service) << error;
@@ -50,15 +45,15 @@ class CliDdnsLabTest : public testing::Test {
 };
 
 TEST_F(CliDdnsLabTest, PublicIpMovesPastASilentAndAGarbageService) {
-    lab::CheckIpService::Options silent;
+    auto silent = lab::CheckIpService::Options::ForService(lab_, 0);
     silent.silent = true;
-    lab::CheckIpService::Options garbage;
+    auto garbage = lab::CheckIpService::Options::ForService(lab_, 1);
     garbage.body = "Current Address: 255.255.255.255";
-    lab::CheckIpService::Options good;
+    auto good = lab::CheckIpService::Options::ForService(lab_, 2);
     good.body = "<html><body>Current IP Address: 203.0.113.7</body></html>";
-    auto first = StartCheckIp(0, silent);
-    auto second = StartCheckIp(1, garbage);
-    auto third = StartCheckIp(2, good);
+    auto first = StartCheckIp(silent);
+    auto second = StartCheckIp(garbage);
+    auto third = StartCheckIp(good);
     ASSERT_TRUE(first && second && third);
 
     const ProgramRun run = RunProgram({SETROVA_CLI_PATH, "public-ip", "--timeout", "2", "--json"});
@@ -74,10 +69,10 @@ TEST_F(CliDdnsLabTest, PublicIpMovesPastASilentAndAGarbageService) {
 }
 
 TEST_F(CliDdnsLabTest, PublicIpServicesCanBeNamedByOptionOrEnvironment) {
-    lab::CheckIpService::Options elsewhere;
+    auto elsewhere = lab::CheckIpService::Options::ForService(lab_, 0);
     elsewhere.address = "10.61.14.20";
     elsewhere.body = "203.0.113.44\n";
-    auto service = StartCheckIp(0, elsewhere);
+    auto service = StartCheckIp(elsewhere);
     ASSERT_TRUE(service);
     const std::string hosts = "10.61.14.20,10.61.14.21,10.61.14.22,10.61.14.23";
 
@@ -92,10 +87,10 @@ TEST_F(CliDdnsLabTest, PublicIpServicesCanBeNamedByOptionOrEnvironment) {
 }
 
 TEST_F(CliDdnsLabTest, PublicIpRefusesAnElevenDigitMacBeforeAnyTraffic) {
-    lab::CheckIpService::Options good;
+    auto good = lab::CheckIpService::Options::ForService(lab_, 0);
     good.body = "203.0.113.7\n";
     good.delayMs = 1; // the simulator logs each request at once
-    auto service = StartCheckIp(0, good);
+    auto service = StartCheckIp(good);
     ASSERT_TRUE(service);
     const ProgramRun run = RunProgram({SETROVA_CLI_PATH, "public-ip", "--mac", "0002D1A0B0C"});
     EXPECT_EQ(run.status, 2);

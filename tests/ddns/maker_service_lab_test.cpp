@@ -45,8 +45,7 @@ class MakerServiceLabTest : public testing::Test {
     }
     void TearDown() override { DDNSClient_Release(&client_); }
 
-    std::unique_ptr<lab::MakerDdnsService> StartService(lab::MakerDdnsService::Options options) {
-        options.address = lab_.makerDdnsIp;
+    std::unique_ptr<lab::MakerDdnsService> StartService(const lab::MakerDdnsService::Options& options) {
         std::string error;
         auto service = lab::MakerDdnsService::Start(lab_, lab_.nsRouter, options, &error);
         EXPECT_TRUE(service) << error;
