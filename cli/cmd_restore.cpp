@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/device_session.h"
 #include "cli/json_text.h"
 #include "cli/keeper_session.h"
 #include "cli/progress_line.h"
@@ -39,13 +39,7 @@ bool ConfirmRestore(bool yes) {
                      kWarning);
         return false;
     }
-    std::fprintf(stderr, "%s\nProceed? [y/N] ", kWarning);
-    std::fflush(stderr);
-    char answer[16] = {};
-    if (std::fgets(answer, sizeof answer, stdin) == nullptr)
-        answer[0] = '\0';
-    answer[std::strcspn(answer, "\r\n")] = '\0';
-    if (!std::strcmp(answer, "y") || !std::strcmp(answer, "Y") || !strcasecmp(answer, "yes"))
+    if (ReadTerminalYes(std::string(kWarning) + "\nProceed? [y/N] "))
         return true;
     std::fprintf(stderr, "setrova-cli restore: not restored\n");
     return false;

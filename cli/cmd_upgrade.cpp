@@ -184,13 +184,7 @@ int ConfirmOlder(bool yes) {
                      question.c_str());
         return 2;
     }
-    std::fprintf(stderr, "%s [y/N] ", question.c_str());
-    std::fflush(stderr);
-    char answer[16] = {};
-    if (std::fgets(answer, sizeof answer, stdin) == nullptr)
-        answer[0] = '\0';
-    answer[std::strcspn(answer, "\r\n")] = '\0';
-    return !std::strcmp(answer, "y") || !std::strcmp(answer, "Y") || !strcasecmp(answer, "yes") ? 0 : 1;
+    return ReadTerminalYes(question + " [y/N] ") ? 0 : 1;
 }
 
 const char* StateName(upgrade::UpgradeDeviceState state) {

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,6 +62,16 @@ bool ReadPasswordLine(FILE* in, std::string* password) {
 }
 
 } // namespace
+
+bool ReadTerminalYes(const std::string& prompt) {
+    fprintf(stderr, "%s", prompt.c_str());
+    fflush(stderr);
+    char answer[16] = {};
+    if (fgets(answer, sizeof answer, stdin) == nullptr)
+        answer[0] = '\0';
+    answer[strcspn(answer, "\r\n")] = '\0';
+    return !strcmp(answer, "y") || !strcmp(answer, "Y") || !strcasecmp(answer, "yes");
+}
 
 bool ReadTerminalPassword(const char* prompt, std::string* password) {
     fprintf(stderr, "%s", prompt);

@@ -31,6 +31,10 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
 // is no terminal or no password of at most 64 characters was entered.
 bool ReadTerminalPassword(const char* prompt, std::string* password);
 
+// Writes `prompt` on stderr and reads one line typed on the terminal: true for y, Y or yes (in any case).
+// The caller has checked that stdin is a terminal.
+bool ReadTerminalYes(const std::string& prompt);
+
 // A secret given by the option `option` ("--password", "--pppoe-password-file", ...), read at once so that
 // it never stands on the command line: the first line of the file `path`, or with ...FromStdin the first line
 // of standard input (on a terminal, a line typed without echo after `prompt`). At most 64 characters. *error
