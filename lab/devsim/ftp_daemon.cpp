@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,8 +18,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "lab/devsim/firmware_reader.h"
 
@@ -85,10 +91,10 @@ bool Accepts(const std::string& address) {
 }
 
 // The child: a mount namespace of its own in which the run's pam.d is /etc/pam.d and the device's root is the
-// guest account's home, a process group of its own (so Stop ends every session with it), none of the
-// simulator's descriptors, then vsftpd.
+// guest account's home, none of the simulator's descriptors, killed when the simulator ends however it ends,
+// then vsftpd.
 [[noreturn]] void ExecDaemon(const std::string& folder, const std::string& root, const std::string& guestHome) {
-    setsid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const std::string pamDir = folder + "/pam.d";
     const std::string log = folder + "/vsftpd.out";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -109,6 +115,34 @@ bool Accepts(const std::string& address) {
     execl(kVsftpd, "vsftpd", config.c_str(), static_cast<char*>(nullptr));
     std::perror("setrova-devsim: vsftpd");
     _exit(127);
+}
+
+// `root` and every process below it, parents before children, from /proc.
+std::vector<pid_t> ProcessTree(pid_t root) {
+    std::multimap<pid_t, pid_t> children;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* entry = readdir(proc)) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+            std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+            std::string line;
+            if (pid <= 0 || !std::getline(stat, line) || line.rfind(')') == std::string::npos)
+                continue;
+            // "pid (name) state ppid ...": the name may hold blanks and parentheses, so read after the last ')'.
+            std::istringstream rest(line.substr(line.rfind(')') + 1));
+            char state = 0;
+            pid_t parent = 0;
+            if (rest >> state >> parent)
+                children.emplace(parent, pid);
+        }
+        closedir(proc);
+    }
+    std::vector<pid_t> tree = {root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const auto range = children.equal_range(tree[i]);
+        for (auto child = range.first; child != range.second; ++child)
+            tree.push_back(child->second);
+    }
+    return tree;
 }
 
 } // namespace
@@ -154,6 +188,10 @@ bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, 
         "xferlog_enable=YES\nlog_ftp_protocol=YES\nvsftpd_log_file=" + folder_ + "/vsftpd.log\n";
     if (behaviour_.refuseUpload)
         config += "deny_file={flash.*}\n";
+    // A server that is to die mid-upload takes at most that many bytes a second, so the upload is still in
+    // flight when the simulator sees it pass the mark (an unlimited one ends within milliseconds).
+    if (behaviour_.closeAfterBytes > 0)
+        config += "local_max_rate=" + std::to_string(behaviour_.closeAfterBytes) + "\n";
     return WriteText(passwordFile, user + ":" + hash + "\n", error) && chmod(passwordFile.c_str(), 0600) == 0 &&
            WriteText(folder_ + "/pam.d/" + kPamService,
                      std::string("auth required ") + kPamModule + " pwdfile=" + passwordFile +
@@ -190,7 +228,11 @@ bool FtpDaemon::Start(const std::string& address, const std::string& user, const
 void FtpDaemon::Stop() {
     if (pid_ <= 0)
         return;
-    kill(-pid_, SIGKILL);
+    // vsftpd's sessions leave its process group: the whole tree goes, the listener first so that it forks
+    // no more.
+    const std::vector<pid_t> tree = ProcessTree(pid_);
+    for (pid_t pid : tree)
+        kill(pid, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }
