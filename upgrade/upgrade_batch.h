@@ -7,9 +7,10 @@
 // what happens through IUpgradeBatchEvents.
 //
 // Threading: OnConnected and OnConnectFailed come on the thread that called Start. OnProgress and OnFinished
-// come from other threads (the device's worker, or the socket service's thread for the upload's pieces),
-// for different devices at the same time: the GUI posts them to its own thread, the CLI prints under a lock.
-// Counts and Outcomes may be read from any thread. The destructor waits for the workers.
+// come from other threads (the device's worker, or the socket service's thread for the upload's pieces), for
+// different devices at the same time: the GUI posts them to its own thread, the CLI prints under a lock. (Only
+// a device whose worker could not be started is finished on Start's thread.) Counts and Outcomes may be read
+// from any thread. The destructor waits for the workers.
 #ifndef SETROVA_UPGRADE_UPGRADE_BATCH_H
 #define SETROVA_UPGRADE_UPGRADE_BATCH_H
 
@@ -77,7 +78,8 @@ class IUpgradeBatchEvents {
     virtual void OnConnectFailed(size_t /*index*/, int32_t /*code*/) {}
     // A new step, or the upload's percent moved; from a worker or service thread.
     virtual void OnProgress(size_t /*index*/, const UpgradeDeviceProgress& /*progress*/) {}
-    // The device's upgrade ended; `counts` already include it. From the device's worker thread.
+    // The device's upgrade ended; `counts` already include it. From the device's worker thread (on the thread
+    // of Start when its worker could not be started: it then ends with OS_E_OUT_OF_MEMORY).
     virtual void OnFinished(size_t /*index*/, int32_t /*result*/, const UpgradeBatchCounts& /*counts*/) {}
 };
 
