@@ -21,16 +21,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: setrova-cli ddns register|request-key|check-ip  [--mac MAC] [--host-name NAME] [--email ADDRESS]\n"
+    "usage: setrova-cli ddns register|request-key|check-ip  [--mac MAC] [--host-name NAME] [--email "
+    "ADDRESS]\n"
     "                        [--password-file FILE | --password -] [--firmware-version V] [--server NAME]\n"
     "                        [--timeout S] [--json]\n"
-    "  register     registers the full host NAME (for example cam1.kavo300.example) for the device MAC with the\n"
+    "  register     registers the full host NAME (for example cam1.kavo300.example) for the device MAC with "
+    "the\n"
     "               account's e-mail ADDRESS and key; prints the address the service registered\n"
     "  request-key  asks the service to send the key of NAME's account to ADDRESS again\n"
     "  check-ip     asks the service which public address it sees\n"
     "  --mac MAC            the device's MAC (needed by register)\n"
     "  --password-file FILE reads the key from the first line of FILE\n"
-    "  --password -         reads the key from the first line of standard input (on a terminal: typed without\n"
+    "  --password -         reads the key from the first line of standard input (on a terminal: typed "
+    "without\n"
     "                       echo)\n"
     "  --firmware-version V the device's firmware version, sent with a registration (default 0000)\n"
     "  --server NAME        the maker DDNS server, for example a lab's stand-in; also read from\n"
@@ -162,9 +165,10 @@ bool CheckAccountTexts(const DdnsOptions& options, std::string* error) {
         size_t maximum;
         const char* what;
     };
-    const Limit kLimits[] = {{options.hostName, DDNS_HOST_SIZE - 1, "--host-name takes at most 127 characters"},
-                             {options.email, DDNS_EMAIL_SIZE - 1, "--email takes at most 63 characters"},
-                             {options.key, DDNS_KEY_MAX, "the key takes at most 20 characters"}};
+    const Limit kLimits[] = {
+        {options.hostName, DDNS_HOST_SIZE - 1, "--host-name takes at most 127 characters"},
+        {options.email, DDNS_EMAIL_SIZE - 1, "--email takes at most 63 characters"},
+        {options.key, DDNS_KEY_MAX, "the key takes at most 20 characters"}};
     for (const Limit& limit : kLimits) {
         if (limit.value.size() > limit.maximum) {
             *error = limit.what;
@@ -181,7 +185,8 @@ void PrintOutcome(const DdnsOptions& options, int32_t result, const std::string&
         return;
     }
     if (!address.empty())
-        std::printf("%s: %s\n", options.operation == Operation::kCheckIp ? "Public address" : "Registered address",
+        std::printf("%s: %s\n",
+                    options.operation == Operation::kCheckIp ? "Public address" : "Registered address",
                     address.c_str());
     std::printf("%s\n", DdnsResultLine(result).c_str());
 }
@@ -217,7 +222,8 @@ int RunDdnsCommand(int argc, char** argv) {
     CDdnsSession session;
     const int32_t opened = session.Open(options.mac, options.firmwareVersion, options.server);
     if (opened != DDNS_OK) {
-        std::fprintf(stderr, "setrova-cli ddns: cannot create the DDNS client: %s\n", DdnsResultLine(opened).c_str());
+        std::fprintf(stderr, "setrova-cli ddns: cannot create the DDNS client: %s\n",
+                     DdnsResultLine(opened).c_str());
         return DdnsExitStatus(opened);
     }
     int32_t result = DDNS_OK;
@@ -230,7 +236,8 @@ int RunDdnsCommand(int argc, char** argv) {
         DDNSRegisterSetting settings = RegisterSetting(options);
         if (options.operation == Operation::kRegister) {
             uint32_t registered = 0;
-            result = DDNSClient_QMTXRegister(session.client(), &settings, options.timeoutSeconds, &registered);
+            result =
+                DDNSClient_QMTXRegister(session.client(), &settings, options.timeoutSeconds, &registered);
             if (result == DDNS_OK && registered != 0)
                 address = DottedText(registered);
         } else {

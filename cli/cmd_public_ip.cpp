@@ -15,7 +15,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: setrova-cli public-ip [--json] [--timeout S] [--start N] [--mac MAC] [--check-ip-hosts H0,H1,H2,H3]\n"
+    "usage: setrova-cli public-ip [--json] [--timeout S] [--start N] [--mac MAC] [--check-ip-hosts "
+    "H0,H1,H2,H3]\n"
     "  Asks the four check-IP services in turn, from service N (0 to 3, default 0) on, until one names the\n"
     "  PC's public address, and prints it with the service that named it.\n"
     "  --timeout S    seconds each service may take (1 to 600, default 10)\n"
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "                 the four services' host names or addresses in rotation order (each on its own port),\n"
     "                 for example a lab's stand-ins; also read from SETROVA_CHECKIP_HOSTS; default: the\n"
     "                 built-in services\n"
-    "  Exit status: 0 with an address; 32 + the low five bits of the last service outcome (0x800200xx), or 1,\n"
+    "  Exit status: 0 with an address; 32 + the low five bits of the last service outcome (0x800200xx), or "
+    "1,\n"
     "  when no service named one; 2 for a usage error.\n";
 
 constexpr uint32_t kDefaultTimeoutSeconds = 10;
@@ -130,9 +132,9 @@ int RunPublicIpCommand(int argc, char** argv) {
         const uint32_t service = (options.start + n) % brand::kCheckIpServiceCount;
         uint32_t ip = 0;
         const int32_t result = DDNSClient_GetPublicIP(session.client(), options.timeoutSeconds, &ip, service);
-        attempts.push_back({service, options.hosts.empty() ? brand::kCheckIpServices[service].host
-                                                           : options.hosts[service],
-                            result});
+        attempts.push_back(
+            {service, options.hosts.empty() ? brand::kCheckIpServices[service].host : options.hosts[service],
+             result});
         if (result == DDNS_OK)
             address = DDNSClient_CurrentIP(session.client());
     }

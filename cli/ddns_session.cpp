@@ -74,7 +74,8 @@ bool ParseTimeoutSeconds(const char* text, uint32_t* seconds) {
     return true;
 }
 
-int32_t CDdnsSession::Open(const std::string& mac, const std::string& firmwareVersion, const std::string& server) {
+int32_t CDdnsSession::Open(const std::string& mac, const std::string& firmwareVersion,
+                           const std::string& server) {
     DDNSClientConfig config;
     std::memset(&config, 0, sizeof config);
     config.version = DDNSCLIENT_INTERFACE_VERSION;

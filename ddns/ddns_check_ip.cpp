@@ -25,8 +25,8 @@ const CheckIpService kServices[DDNS_CHECKIP_SERVICE_COUNT] = {
 static_assert(DDNS_CHECKIP_SERVICE_COUNT == brand::kCheckIpServiceCount, "one host per check-IP service");
 
 // One check-IP exchange: the answer's address becomes the client's current IP.
-int32_t CheckIPRoutine(DDNSClient* client, const char* host, uint16_t port, const char* path, const char* marker,
-                       const char* userAgent) {
+int32_t CheckIPRoutine(DDNSClient* client, const char* host, uint16_t port, const char* path,
+                       const char* marker, const char* userAgent) {
     const uint32_t timeout = client->timeoutSeconds ? client->timeoutSeconds : DDNS_DEFAULT_CHECKIP_TIMEOUT;
     const int32_t result = DDNSClient_Communicate(client, host, port, path, timeout, userAgent);
     if (result != DDNS_OK)
@@ -48,14 +48,16 @@ int32_t DDNSClient_CheckIP_General(DDNSClient* client) {
     const uint32_t index = client->checkIpIndex % DDNS_CHECKIP_SERVICE_COUNT;
     const CheckIpService& service = kServices[index];
     OSTrace("[%s] %s\r\n", service.name, client->checkIpHosts[index]);
-    const int32_t result = CheckIPRoutine(client, client->checkIpHosts[index], brand::kCheckIpServices[index].port,
-                                          service.path, service.marker, client->firmwareVersion);
+    const int32_t result =
+        CheckIPRoutine(client, client->checkIpHosts[index], brand::kCheckIpServices[index].port, service.path,
+                       service.marker, client->firmwareVersion);
     // The rotation moves on whatever the outcome; the caller picks the start of its next attempt.
     client->checkIpIndex = (index + 1) % DDNS_CHECKIP_SERVICE_COUNT;
     return result;
 }
 
-int32_t DDNSClient_GetPublicIP(DDNSClient* client, uint32_t timeoutSeconds, uint32_t* outIp, uint32_t startIndex) {
+int32_t DDNSClient_GetPublicIP(DDNSClient* client, uint32_t timeoutSeconds, uint32_t* outIp,
+                               uint32_t startIndex) {
     if (!client || !outIp || !timeoutSeconds) {
         OSTrace("[DDNSClient_GetPublicIP] Invalid arguments\r\n");
         return DDNS_E_INVALIDARG;

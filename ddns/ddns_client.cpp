@@ -68,7 +68,8 @@ int32_t DDNSClient_Initial(DDNSClient** outClient, const DDNSClientConfig* confi
             CopyText(client->checkIpHosts[i], brand::kCheckIpServices[i].host, HTTPCLIENT_HOST_SIZE - 1);
         if (config->serverName[0]) {
             // A name that does not fit or does not resolve is only traced; registration then lacks a server.
-            if (DDNSClient_IsLineSafeText(config->serverName, sizeof config->serverName, DDNS_SERVER_SIZE - 1) &&
+            if (DDNSClient_IsLineSafeText(config->serverName, sizeof config->serverName,
+                                          DDNS_SERVER_SIZE - 1) &&
                 NetUtility_IsValidDomainName(config->serverName))
                 CopyText(client->serverName, config->serverName, DDNS_SERVER_SIZE - 1);
             else
@@ -83,7 +84,8 @@ int32_t DDNSClient_Initial(DDNSClient** outClient, const DDNSClientConfig* confi
     if (result == DDNS_OK) {
         const int32_t created = HTTPClient_Create(&client->http, HTTPCLIENT_INTERFACE_VERSION);
         if (created != HTTPCLIENT_OK) {
-            OSTrace("[DDNSClient_Initial] create HTTP client failed (%8x)\r\n", static_cast<unsigned>(created));
+            OSTrace("[DDNSClient_Initial] create HTTP client failed (%8x)\r\n",
+                    static_cast<unsigned>(created));
             result = DDNS_E_HTTPCLIENT;
         }
     }

@@ -1,8 +1,8 @@
 /* The DDNS client library: the public IPv4 address of the network from one of four check-IP services over
  * HTTP, and the maker's DDNS service (register a host name, ask for the key again, check the address) over
- * its encoded TCP line protocol. Every call is synchronous and runs on the caller's thread; one client is used
- * by one thread at a time. Results: ddns/ddns_result.h. Traces: "[Function] ...\r\n" lines (os_trace.h); no
- * key ever appears in one. */
+ * its encoded TCP line protocol. Every call is synchronous and runs on the caller's thread; one client is
+ * used by one thread at a time. Results: ddns/ddns_result.h. Traces: "[Function] ...\r\n" lines (os_trace.h);
+ * no key ever appears in one. */
 #ifndef SETROVA_DDNS_CLIENT_H
 #define SETROVA_DDNS_CLIENT_H
 
@@ -27,10 +27,10 @@ extern "C" {
 
 /* The settings of DDNSClient_Initial. Fill from zeros. */
 typedef struct DDNSClientConfig {
-    uint32_t version;                      /* DDNSCLIENT_INTERFACE_VERSION */
-    char mac[DDNS_MAC_SIZE];               /* 12 hexadecimal digits, no separators */
+    uint32_t version;                         /* DDNSCLIENT_INTERFACE_VERSION */
+    char mac[DDNS_MAC_SIZE];                  /* 12 hexadecimal digits, no separators */
     char firmwareVersion[DDNS_FIRMWARE_SIZE]; /* must not be empty; "0000" when there is none */
-    char serverName[DDNS_SERVER_SIZE];     /* the maker DDNS server's host name; optional */
+    char serverName[DDNS_SERVER_SIZE];        /* the maker DDNS server's host name; optional */
 } DDNSClientConfig;
 
 /* Registration settings (DDNSClient_QMTXRegister, DDNSClient_QMTXRequestKey). Fill from zeros. Every text
@@ -42,8 +42,8 @@ typedef struct DDNSClientConfig {
 typedef struct DDNSRegisterSetting {
     uint32_t flags;
     uint32_t enabled;
-    uint32_t provider;                /* DDNS_PROVIDER_MAKER or DDNS_PROVIDER_MAKER_CUSTOM */
-    char hostName[DDNS_HOST_SIZE];    /* the full host name to register */
+    uint32_t provider;             /* DDNS_PROVIDER_MAKER or DDNS_PROVIDER_MAKER_CUSTOM */
+    char hostName[DDNS_HOST_SIZE]; /* the full host name to register */
     char email[DDNS_EMAIL_SIZE];
     char key[DDNS_KEY_FIELD_SIZE];
     char serverName[DDNS_SERVER_SIZE]; /* only with DDNS_FLAG_SERVER_GIVEN */
@@ -61,7 +61,8 @@ int32_t DDNSClient_Release(DDNSClient** client);
  * index then moves on by one) within timeoutSeconds and stores the address (network byte order) in *outIp.
  * 0, -1 when the answer held no valid address, or a code. DDNSClient_CheckIP_General asks the service at the
  * current rotation index. */
-int32_t DDNSClient_GetPublicIP(DDNSClient* client, uint32_t timeoutSeconds, uint32_t* outIp, uint32_t startIndex);
+int32_t DDNSClient_GetPublicIP(DDNSClient* client, uint32_t timeoutSeconds, uint32_t* outIp,
+                               uint32_t startIndex);
 int32_t DDNSClient_CheckIP_General(DDNSClient* client);
 /* Replaces the host name of check-IP service `index` (0 to 3) for this client, e.g. to point it at a test
  * service; the port stays the service's. DDNS_E_INVALIDARG for a bad index or an empty, over-long or
@@ -80,8 +81,8 @@ int32_t DDNSClient_GetIP(const char* text, const char* marker, char* outIp);
 /* The maker service. Register and request key validate the settings, then retry their exchange while it
  * fails with DDNS_E_NETWORK, within timeoutSeconds (0: 30 for register, 20 for request key). Register leaves
  * the registered address in *outIp (network byte order) when the answer or the DNS check supplied one. */
-int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds,
-                                uint32_t* outIp);
+int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings,
+                                uint32_t timeoutSeconds, uint32_t* outIp);
 int32_t DDNSClient_QMTXRequestKey(DDNSClient* client, const DDNSRegisterSetting* settings,
                                   uint32_t timeoutSeconds);
 /* One check-IP exchange with the maker service the client knows; the address becomes the current IP. */

@@ -56,6 +56,7 @@ int32_t DDNSClient_Communicate(DDNSClient* client, const char* host, uint16_t po
     MakeUpHTTPClientInfo(client, &info, host, port, path, timeoutSeconds, userAgent);
     const int32_t httpResult = HTTPClient_Get(client->http, &info);
     if (httpResult != HTTPCLIENT_OK)
-        OSTrace("[DDNSClient_Communicate] HTTP get failed with error: %8x\r\n", static_cast<unsigned>(httpResult));
+        OSTrace("[DDNSClient_Communicate] HTTP get failed with error: %8x\r\n",
+                static_cast<unsigned>(httpResult));
     return DDNSClient_MapHttpResult(httpResult, httpResult == HTTPCLIENT_OK ? info.responseSize : 0);
 }

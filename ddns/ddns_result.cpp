@@ -44,8 +44,9 @@ const SetupText kSetupTexts[] = {
     {DDNS_E_MAC, "MAC address not valid"},
     {DDNS_E_FIRMWARE, "firmware version missing"},
     {DDNS_E_SERVERNAME, "DDNS server name missing, too long or not valid"},
-    {DDNS_E_INVALIDARG, "invalid argument, or the server name could not be resolved, or the request could not be "
-                        "composed"},
+    {DDNS_E_INVALIDARG,
+     "invalid argument, or the server name could not be resolved, or the request could not be "
+     "composed"},
     {DDNS_E_SEMAPHORE, "the semaphore could not be created"},
     {DDNS_E_HTTPCLIENT, "the HTTP client could not be created"},
 };

@@ -66,7 +66,8 @@ int DDNSClient_SocketConnect(uint32_t address, uint16_t port, const Budget& budg
     }
     int error = 0;
     socklen_t length = sizeof error;
-    if (WaitFor(s, POLLOUT, budget) != 1 || getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error) {
+    if (WaitFor(s, POLLOUT, budget) != 1 || getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+        error) {
         close(s);
         return -1;
     }

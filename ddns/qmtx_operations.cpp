@@ -42,8 +42,7 @@ int32_t CopySettings(DDNSClient* client, const DDNSRegisterSetting* settings,
 }
 
 // Runs `attempt` until it ends other than with DDNS_E_NETWORK or the time-out has passed; -1 when none ran.
-template <typename Attempt>
-int32_t Retry(uint32_t timeoutSeconds, Attempt attempt) {
+template <typename Attempt> int32_t Retry(uint32_t timeoutSeconds, Attempt attempt) {
     const uint32_t start = NowMs();
     const uint32_t limit = timeoutSeconds * 1000;
     int32_t result = DDNS_FAIL;
@@ -80,7 +79,8 @@ int32_t DDNSClient_Register_QMTX(DDNSClient* client, uint32_t* outIp) {
     if (result != DDNS_OK)
         return result;
     char address[DDNS_IP_TEXT_SIZE];
-    const int32_t outcome = DDNSClient_ProcessResponse_QMTXRegister(client->response, client->hostName, address);
+    const int32_t outcome =
+        DDNSClient_ProcessResponse_QMTXRegister(client->response, client->hostName, address);
     if (outcome == DDNS_OK && address[0])
         *outIp = inet_addr(address);
     return outcome;
@@ -116,14 +116,15 @@ int32_t RunOperation(const char* function, DDNSClient* client, const DDNSRegiste
 
 } // namespace
 
-int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds,
-                                uint32_t* outIp) {
+int32_t DDNSClient_QMTXRegister(DDNSClient* client, const DDNSRegisterSetting* settings,
+                                uint32_t timeoutSeconds, uint32_t* outIp) {
     return RunOperation("DDNSClient_QMTXRegister", client, settings, outIp != nullptr, timeoutSeconds,
                         DDNS_DEFAULT_REGISTER_TIMEOUT, DDNSClient_ProcessRegisterSettings,
                         [client, outIp] { return DDNSClient_Register_QMTX(client, outIp); });
 }
 
-int32_t DDNSClient_QMTXRequestKey(DDNSClient* client, const DDNSRegisterSetting* settings, uint32_t timeoutSeconds) {
+int32_t DDNSClient_QMTXRequestKey(DDNSClient* client, const DDNSRegisterSetting* settings,
+                                  uint32_t timeoutSeconds) {
     return RunOperation("DDNSClient_QMTXRequestKey", client, settings, true, timeoutSeconds,
                         DDNS_DEFAULT_REQUESTKEY_TIMEOUT, DDNSClient_ProcessRequestKeySettings,
                         [client] { return DDNSClient_RequestKey_QMTX(client); });

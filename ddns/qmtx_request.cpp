@@ -32,8 +32,8 @@ int32_t ComposeLine(const char* name, char* buffer, uint32_t size, const char* f
 
 // One field of the settings: present (when required), within its limit, free of control characters.
 // `what` names it in the trace ("E-mail", "password", "hostname").
-int32_t TakeField(const char* function, const char* what, const char* value, uint32_t fieldSize, uint32_t maxLength,
-                  char* into) {
+int32_t TakeField(const char* function, const char* what, const char* value, uint32_t fieldSize,
+                  uint32_t maxLength, char* into) {
     if (!value[0]) {
         OSTrace("[%s] Need %s for QMTX DDNS\r\n", function, what);
         return DDNS_E_INVALIDARG;
@@ -53,7 +53,8 @@ int32_t TakeServer(const char* function, DDNSClient* client, const DDNSRegisterS
             OSTrace("[%s] Need server name for QMTX DDNS\r\n", function);
             return DDNS_E_SERVERNAME;
         }
-        if (!DDNSClient_IsLineSafeText(settings->serverName, sizeof settings->serverName, DDNS_SERVER_SIZE - 1) ||
+        if (!DDNSClient_IsLineSafeText(settings->serverName, sizeof settings->serverName,
+                                       DDNS_SERVER_SIZE - 1) ||
             !NetUtility_IsValidDomainName(settings->serverName)) {
             OSTrace("[%s] Invalid QMTX DDNS server name\r\n", function);
             return DDNS_E_SERVERNAME;
@@ -76,8 +77,8 @@ int32_t DDNSClient_ProcessRegisterSettings(DDNSClient* client, const DDNSRegiste
     if (result == DDNS_OK)
         result = TakeField(kName, "password", settings->key, sizeof settings->key, DDNS_KEY_MAX, client->key);
     if (result == DDNS_OK)
-        result = TakeField(kName, "hostname", settings->hostName, sizeof settings->hostName, DDNS_HOST_SIZE - 1,
-                           client->hostName);
+        result = TakeField(kName, "hostname", settings->hostName, sizeof settings->hostName,
+                           DDNS_HOST_SIZE - 1, client->hostName);
     return result == DDNS_OK ? TakeServer(kName, client, settings) : result;
 }
 
@@ -86,8 +87,8 @@ int32_t DDNSClient_ProcessRequestKeySettings(DDNSClient* client, const DDNSRegis
     int32_t result = TakeField(kName, "E-mail", settings->email, sizeof settings->email, DDNS_EMAIL_SIZE - 1,
                                client->email);
     if (result == DDNS_OK)
-        result = TakeField(kName, "hostname", settings->hostName, sizeof settings->hostName, DDNS_HOST_SIZE - 1,
-                           client->hostName);
+        result = TakeField(kName, "hostname", settings->hostName, sizeof settings->hostName,
+                           DDNS_HOST_SIZE - 1, client->hostName);
     return result == DDNS_OK ? TakeServer(kName, client, settings) : result;
 }
 
@@ -101,8 +102,8 @@ int32_t DDNSClient_ComposeQMTXRegisterRequest(const DDNSClient* client, char* bu
     if (!ArgumentsGiven("DDNSClient_ComposeQMTXRegisterRequest", client, buffer, size))
         return DDNS_E_INVALIDARG;
     return ComposeLine("DDNSClient_ComposeQMTXRegisterRequest", buffer, size,
-                       "salt=%s&MAC=%s&email=%s&key=%s&hostname=%s&firmwareversion=%s", client->salt, client->mac,
-                       client->email, client->key, client->hostName, client->firmwareVersion);
+                       "salt=%s&MAC=%s&email=%s&key=%s&hostname=%s&firmwareversion=%s", client->salt,
+                       client->mac, client->email, client->key, client->hostName, client->firmwareVersion);
 }
 
 int32_t DDNSClient_ComposeQMTXRequestKeyRequest(const DDNSClient* client, char* buffer, uint32_t size) {

@@ -30,7 +30,8 @@ uint32_t ReverseBits(uint32_t value) {
 uint32_t CounterStartIndex() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint32_t low = static_cast<uint32_t>(now.tv_sec * 1000000000ull + static_cast<uint64_t>(now.tv_nsec));
+    const uint32_t low =
+        static_cast<uint32_t>(now.tv_sec * 1000000000ull + static_cast<uint64_t>(now.tv_nsec));
     return (low >> 8) & 7u;
 }
 

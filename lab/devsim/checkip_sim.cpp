@@ -46,8 +46,9 @@ void ReadRequest(const std::string& head, std::string* path, std::string* agent)
 }
 
 std::string Reply(const CheckIpSimOptions& options) {
-    return "HTTP/1.0 " + std::to_string(options.status) + " Lab\r\nContent-Type: text/html\r\nContent-Length: " +
-           std::to_string(options.body.size()) + "\r\n\r\n" + options.body;
+    return "HTTP/1.0 " + std::to_string(options.status) +
+           " Lab\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(options.body.size()) +
+           "\r\n\r\n" + options.body;
 }
 
 } // namespace
@@ -59,22 +60,23 @@ int RunCheckIpSimulator(const CheckIpSimOptions& options) {
         return 1;
     }
     const std::string reply = Reply(options);
-    return RunTcpService("checkip", options.listen, &log, [&](int connection, const sockaddr_in& peer, int stopFd) {
-        std::string path, agent;
-        ReadRequest(ReadHead(connection, stopFd), &path, &agent);
-        log.Line("request from=%s path=%s agent=%s", PeerText(peer).c_str(), EscapeForLog(path).c_str(),
-                 EscapeForLog(agent).c_str());
-        if (options.silent) {
-            log.Line("silent");
-            StaySilent(connection, stopFd, kSilenceLimitMs);
-            return;
-        }
-        if (options.delayMs && WaitReadable(stopFd, -1, static_cast<int>(options.delayMs)))
-            return;
-        if (write(connection, reply.data(), reply.size()) >= 0)
-            FinishAnswer(connection, stopFd);
-        log.Line("answer status=%d", options.status);
-    });
+    return RunTcpService(
+        "checkip", options.listen, &log, [&](int connection, const sockaddr_in& peer, int stopFd) {
+            std::string path, agent;
+            ReadRequest(ReadHead(connection, stopFd), &path, &agent);
+            log.Line("request from=%s path=%s agent=%s", PeerText(peer).c_str(), EscapeForLog(path).c_str(),
+                     EscapeForLog(agent).c_str());
+            if (options.silent) {
+                log.Line("silent");
+                StaySilent(connection, stopFd, kSilenceLimitMs);
+                return;
+            }
+            if (options.delayMs && WaitReadable(stopFd, -1, static_cast<int>(options.delayMs)))
+                return;
+            if (write(connection, reply.data(), reply.size()) >= 0)
+                FinishAnswer(connection, stopFd);
+            log.Line("answer status=%d", options.status);
+        });
 }
 
 } // namespace devsim

@@ -1,6 +1,6 @@
 // A check-IP service for the lab: answers each HTTP request with a chosen status and body, after a delay, or
-// never. The plain case (200 at once) is served by a real web server (lab::CheckIpService); this one plays the
-// misbehaving ones.
+// never. The plain case (200 at once) is served by a real web server (lab::CheckIpService); this one plays
+// the misbehaving ones.
 #ifndef SETROVA_LAB_DEVSIM_CHECKIP_SIM_H
 #define SETROVA_LAB_DEVSIM_CHECKIP_SIM_H
 
@@ -10,9 +10,9 @@
 namespace devsim {
 
 struct CheckIpSimOptions {
-    std::string listen;  // IP:PORT
-    int status = 200;    // the answer's status
-    std::string body;    // the answer's body
+    std::string listen; // IP:PORT
+    int status = 200;   // the answer's status
+    std::string body;   // the answer's body
     uint32_t delayMs = 0;
     bool silent = false; // read the request, never answer
     std::string logPath; // "" = standard output

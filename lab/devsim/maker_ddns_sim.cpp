@@ -72,7 +72,8 @@ std::string AnswerFor(const MakerDdnsSimOptions& o, MakerRequest type, const std
             return "retc=" + std::to_string(o.registerRetc) + "\n";
         return "retc=0:" + FieldOf(line, "hostname") + ":" + o.registeredAddress + "\n";
     case MakerRequest::kRequestKey:
-        return o.requestKeyAnswerGiven ? o.requestKeyAnswer : "retc=" + std::to_string(o.requestKeyRetc) + "\n";
+        return o.requestKeyAnswerGiven ? o.requestKeyAnswer
+                                       : "retc=" + std::to_string(o.requestKeyRetc) + "\n";
     case MakerRequest::kCheckIp:
         return o.checkIpAnswerGiven ? o.checkIpAnswer : "retc=0:" + o.checkIpAddress + "\n";
     case MakerRequest::kUnknown:
@@ -81,7 +82,8 @@ std::string AnswerFor(const MakerDdnsSimOptions& o, MakerRequest type, const std
     return "retc=9\n";
 }
 
-void Serve(const MakerDdnsSimOptions& options, EventLog& log, int connection, const sockaddr_in& peer, int stopFd) {
+void Serve(const MakerDdnsSimOptions& options, EventLog& log, int connection, const sockaddr_in& peer,
+           int stopFd) {
     const std::string greeting = Greeting(options);
     log.Line("connection from=%s greeting=%zu", PeerText(peer).c_str(), greeting.size());
     if (write(connection, greeting.data(), greeting.size()) < 0)
@@ -93,7 +95,8 @@ void Serve(const MakerDdnsSimOptions& options, EventLog& log, int connection, co
     }
     std::string line, error;
     if (!DecodeMakerLine(encoded, &line, &error)) {
-        log.Line("undecodable reason=%s encoded=%s", EscapeForLog(error).c_str(), EscapeForLog(encoded).c_str());
+        log.Line("undecodable reason=%s encoded=%s", EscapeForLog(error).c_str(),
+                 EscapeForLog(encoded).c_str());
         return;
     }
     const MakerRequest type = TypeOf(line);
@@ -134,9 +137,10 @@ int RunMakerDdnsSimulator(const MakerDdnsSimOptions& options) {
         std::fprintf(stderr, "setrova-devsim maker-ddns: cannot open the log %s\n", options.logPath.c_str());
         return 1;
     }
-    return RunTcpService("maker-ddns", options.listen, &log, [&](int connection, const sockaddr_in& peer, int stopFd) {
-        Serve(options, log, connection, peer, stopFd);
-    });
+    return RunTcpService("maker-ddns", options.listen, &log,
+                         [&](int connection, const sockaddr_in& peer, int stopFd) {
+                             Serve(options, log, connection, peer, stopFd);
+                         });
 }
 
 } // namespace devsim

@@ -15,9 +15,9 @@ enum class MakerRequest { kCheckIp, kRegister, kRequestKey, kUnknown };
 const char* MakerRequestWord(MakerRequest type); // "check-ip", "register", "request-key", "unknown"
 
 struct MakerDdnsSimOptions {
-    std::string listen;               // IP:PORT
+    std::string listen;              // IP:PORT
     std::string salt = "Lab5altAb0"; // ten characters
-    int greetingBytes = 11;           // 10: the salt alone; 11: salt and LF; 12: salt and CR LF
+    int greetingBytes = 11;          // 10: the salt alone; 11: salt and LF; 12: salt and CR LF
     // Answers; a register answer "retc=0" is followed by ":<host>:<registeredAddress>" and LF.
     int registerRetc = 0;
     std::string registeredAddress = "203.0.113.7";

@@ -88,7 +88,8 @@ bool DecodeMakerLine(const std::string& encoded, std::string* plain, std::string
         if (group == 0) {
             // The first group carries the start: the first divisor that divides it.
             divisorIndex = brand::kStrCodecDivisorCount;
-            for (size_t k = 0; k < brand::kStrCodecDivisorCount && divisorIndex == brand::kStrCodecDivisorCount; ++k)
+            for (size_t k = 0;
+                 k < brand::kStrCodecDivisorCount && divisorIndex == brand::kStrCodecDivisorCount; ++k)
                 if (raised % brand::kStrCodecDivisors[k] == 0)
                     divisorIndex = k;
             if (divisorIndex == brand::kStrCodecDivisorCount) {

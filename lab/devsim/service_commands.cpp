@@ -13,7 +13,8 @@
 namespace devsim {
 
 const char kServiceUsage[] =
-    "       setrova-devsim checkip --listen IP:PORT [--status N] [--body-file FILE] [--delay-ms N] [--silent]\n"
+    "       setrova-devsim checkip --listen IP:PORT [--status N] [--body-file FILE] [--delay-ms N] "
+    "[--silent]\n"
     "                      [--log FILE]\n"
     "           a check-IP service answering every request with the status and body (see lab/README.md)\n"
     "       setrova-devsim maker-ddns --listen IP:PORT [--log FILE] [--salt S] [--greeting-bytes 10|11|12]\n"
@@ -42,7 +43,8 @@ bool ReadFile(const std::string& path, std::string* text) {
 }
 
 bool TypeOfWord(const std::string& word, MakerRequest* type) {
-    for (MakerRequest candidate : {MakerRequest::kCheckIp, MakerRequest::kRegister, MakerRequest::kRequestKey}) {
+    for (MakerRequest candidate :
+         {MakerRequest::kCheckIp, MakerRequest::kRegister, MakerRequest::kRequestKey}) {
         if (word == MakerRequestWord(candidate)) {
             *type = candidate;
             return true;
@@ -130,7 +132,8 @@ int MakerDdnsCommand(int argc, char** argv) {
     }
     if (argc % 2 != 0 || options.listen.empty() || options.salt.size() != 10 || options.greetingBytes < 10 ||
         options.greetingBytes > 12)
-        return Usage(kMode, "--listen IP:PORT is required, --salt takes ten characters, --greeting-bytes 10 to 12");
+        return Usage(kMode,
+                     "--listen IP:PORT is required, --salt takes ten characters, --greeting-bytes 10 to 12");
     return RunMakerDdnsSimulator(options);
 }
 

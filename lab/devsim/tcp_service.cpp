@@ -42,7 +42,8 @@ int OpenTcpListener(const std::string& listen, std::string* error) {
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     if (listener < 0 || setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0) {
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 64) != 0) {
         *error = "cannot listen on " + listen + ": " + std::strerror(errno);
         if (listener >= 0)
             close(listener);
@@ -107,7 +108,8 @@ int RunTcpService(const char* mode, const std::string& listen, EventLog* log, co
     }
     if (log)
         log->Line("ready listen=%s", listen.c_str());
-    ServeConnections(listener, stopFd, [&](int connection, const sockaddr_in& peer) { serve(connection, peer, stopFd); });
+    ServeConnections(listener, stopFd,
+                     [&](int connection, const sockaddr_in& peer) { serve(connection, peer, stopFd); });
     close(listener);
     close(stopFd);
     return 0;

@@ -25,7 +25,8 @@ int OpenTcpListener(const std::string& listen, std::string* error);
 
 // Accepts connections and hands each to `serve`, one at a time, until `stopFd` (OpenStopSignalDescriptor)
 // becomes readable; closes each connection after `serve`. Returns 0.
-int ServeConnections(int listener, int stopFd, const std::function<void(int connection, const sockaddr_in& peer)>& serve);
+int ServeConnections(int listener, int stopFd,
+                     const std::function<void(int connection, const sockaddr_in& peer)>& serve);
 
 // Waits until `fd` is readable: true when it is, false on time-out or a stop signal.
 bool WaitReadable(int fd, int stopFd, int timeoutMs);

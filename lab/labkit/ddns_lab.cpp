@@ -17,23 +17,23 @@ using internal::StartsWith;
 
 namespace {
 
-// lighttpd serving the body at "/" and "/ip.php" (the services' paths), with an access log in the simulator's own "request" form.
+// lighttpd serving the body at "/" and "/ip.php" (the services' paths), with an access log in the simulator's
+// own "request" form.
 std::string LighttpdConfig(const std::string& folder, const CheckIpService::Options& options,
                            const std::string& logPath) {
-    return "server.document-root = \"" + folder + "/www\"\n" +
-           "server.bind = \"" + options.address + "\"\n" +
-           "server.port = " + std::to_string(options.port) + "\n" +
-           "server.errorlog = \"" + folder + "/error.log\"\n" +
+    return "server.document-root = \"" + folder + "/www\"\n" + "server.bind = \"" + options.address + "\"\n" +
+           "server.port = " + std::to_string(options.port) + "\n" + "server.errorlog = \"" + folder +
+           "/error.log\"\n" +
            "server.modules = (\"mod_accesslog\")\n"
            "index-file.names = (\"index.html\")\n"
            "mimetype.assign = (\"\" => \"text/html\")\n"
-           "accesslog.filename = \"" + logPath + "\"\n" +
-           "accesslog.format = \"request path=%U agent=%{User-Agent}i\"\n";
+           "accesslog.filename = \"" +
+           logPath + "\"\n" + "accesslog.format = \"request path=%U agent=%{User-Agent}i\"\n";
 }
 
-std::unique_ptr<LabProcess> StartLighttpd(const std::string& ns,
-                                          const CheckIpService::Options& options, const std::string& base,
-                                          const std::string& logPath, std::string* error) {
+std::unique_ptr<LabProcess> StartLighttpd(const std::string& ns, const CheckIpService::Options& options,
+                                          const std::string& base, const std::string& logPath,
+                                          std::string* error) {
     const std::string folder = base + ".d";
     bool written = mkdir(folder.c_str(), 0755) == 0 && mkdir((folder + "/www").c_str(), 0755) == 0 &&
                    internal::WriteAll(folder + "/www/index.html", options.body) &&
@@ -49,10 +49,9 @@ std::unique_ptr<LabProcess> StartLighttpd(const std::string& ns,
         LabProcess::Start(ns, {"lighttpd", "-D", "-f", folder + "/lighttpd.conf"}, outputPath, error);
     const std::string address = options.address;
     const uint16_t port = options.port;
-    if (!process ||
-        !internal::WaitUntilReady(
-            process.get(), [&] { return internal::AcceptsConnections(address, port); }, "lighttpd in " + ns,
-            outputPath, error))
+    if (!process || !internal::WaitUntilReady(
+                        process.get(), [&] { return internal::AcceptsConnections(address, port); },
+                        "lighttpd in " + ns, outputPath, error))
         return nullptr;
     return process;
 }
@@ -64,10 +63,9 @@ std::unique_ptr<LabProcess> StartService(const LabEnvironment& lab, const std::s
     arguments.insert(arguments.begin(), {lab.binDir + "/setrova-devsim", mode, "--log", logPath});
     const std::string outputPath = base + ".out";
     std::unique_ptr<LabProcess> process = LabProcess::Start(ns, arguments, outputPath, error);
-    if (!process ||
-        !internal::WaitUntilReady(
-            process.get(), [&] { return internal::HasLineStartingWith(logPath, "ready "); },
-            std::string("setrova-devsim ") + mode + " in " + ns, outputPath, error))
+    if (!process || !internal::WaitUntilReady(
+                        process.get(), [&] { return internal::HasLineStartingWith(logPath, "ready "); },
+                        std::string("setrova-devsim ") + mode + " in " + ns, outputPath, error))
         return nullptr;
     return process;
 }
@@ -96,10 +94,11 @@ std::unique_ptr<CheckIpService> CheckIpService::Start(const LabEnvironment& lab,
             *error = "cannot write " + bodyPath;
             return nullptr;
         }
-        std::vector<std::string> arguments = {"--listen",    options.address + ":" + std::to_string(options.port),
-                                              "--status",    std::to_string(options.status),
-                                              "--body-file", bodyPath,
-                                              "--delay-ms",  std::to_string(options.delayMs)};
+        std::vector<std::string> arguments = {
+            "--listen",    options.address + ":" + std::to_string(options.port),
+            "--status",    std::to_string(options.status),
+            "--body-file", bodyPath,
+            "--delay-ms",  std::to_string(options.delayMs)};
         if (options.silent)
             arguments.push_back("--silent");
         service->process_ = StartService(lab, ns, "checkip", arguments, base, service->logPath_, error);
@@ -134,15 +133,22 @@ std::unique_ptr<MakerDdnsService> MakerDdnsService::Start(const LabEnvironment& 
         return nullptr;
     const std::string base = internal::NewScratchBase(lab, "maker-ddns", ns);
     const uint16_t port = options.port ? options.port : brand::kMakerDdnsPort;
-    std::vector<std::string> arguments = {
-        "--listen",             options.address + ":" + std::to_string(port),
-        "--salt",               options.salt,
-        "--greeting-bytes",     std::to_string(options.greetingBytes),
-        "--register-retc",      std::to_string(options.registerRetc),
-        "--registered-address", options.registeredAddress,
-        "--request-key-retc",   std::to_string(options.requestKeyRetc),
-        "--check-ip-address",   options.checkIpAddress,
-        "--delay-ms",           std::to_string(options.delayMs)};
+    std::vector<std::string> arguments = {"--listen",
+                                          options.address + ":" + std::to_string(port),
+                                          "--salt",
+                                          options.salt,
+                                          "--greeting-bytes",
+                                          std::to_string(options.greetingBytes),
+                                          "--register-retc",
+                                          std::to_string(options.registerRetc),
+                                          "--registered-address",
+                                          options.registeredAddress,
+                                          "--request-key-retc",
+                                          std::to_string(options.requestKeyRetc),
+                                          "--check-ip-address",
+                                          options.checkIpAddress,
+                                          "--delay-ms",
+                                          std::to_string(options.delayMs)};
     for (size_t i = 0; i < options.answers.size(); ++i) {
         const std::string path = base + ".answer" + std::to_string(i);
         if (!internal::WriteAll(path, options.answers[i].second)) {

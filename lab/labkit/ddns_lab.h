@@ -16,7 +16,7 @@ namespace lab {
 
 // One check-IP service on one address and port of a lab namespace. Stopped on destruction.
 class CheckIpService {
-public:
+  public:
     struct Options {
         std::string address; // added to the namespace's eth0 when missing
         uint16_t port = 0;
@@ -33,15 +33,15 @@ public:
     // a reason.
     static std::unique_ptr<CheckIpService> Start(const LabEnvironment& lab, const std::string& ns,
                                                  const Options& options, std::string* error);
-    // The requests served so far, path and User-Agent ("-" when none). lighttpd writes its log up to about four
-    // seconds after the answer; WaitForRequests waits (bounded) until `count` have been logged.
+    // The requests served so far, path and User-Agent ("-" when none). lighttpd writes its log up to about
+    // four seconds after the answer; WaitForRequests waits (bounded) until `count` have been logged.
     struct Request {
         std::string path, agent;
     };
     std::vector<Request> Requests() const;
     bool WaitForRequests(size_t count, int timeoutMs) const;
 
-private:
+  private:
     CheckIpService() = default;
     std::unique_ptr<LabProcess> process_;
     std::string logPath_;
@@ -49,7 +49,7 @@ private:
 
 // The simulated maker DDNS service. Stopped on destruction.
 class MakerDdnsService {
-public:
+  public:
     struct Options {
         std::string address; // empty: LabEnvironment::makerDdnsIp, where the server's name resolves
         uint16_t port = 0;   // 0: the brand's service port
@@ -77,7 +77,7 @@ public:
     size_t Connections() const;
     size_t Undecodable() const;
 
-private:
+  private:
     MakerDdnsService() = default;
     std::unique_ptr<LabProcess> process_;
     std::string logPath_;

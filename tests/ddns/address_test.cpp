@@ -11,7 +11,7 @@ namespace {
 struct AddressCase {
     const char* name;
     const char* answer;
-    const char* marker; // nullptr: the first dotted number
+    const char* marker;   // nullptr: the first dotted number
     const char* expected; // nullptr: no address
 };
 
@@ -20,8 +20,8 @@ const AddressCase kAddressCases[] = {
      "Current IP Address:", "203.0.113.7"},
     {"no marker: first dotted number", "198.51.100.23\n", nullptr, "198.51.100.23"},
     {"marker without blank", "IPAddress:192.0.2.200<br>", "IPAddress:", "192.0.2.200"},
-    {"address before the marker is ignored", "192.0.2.1 Current Address: 192.0.2.2", "Current Address:",
-     "192.0.2.2"},
+    {"address before the marker is ignored", "192.0.2.1 Current Address: 192.0.2.2",
+     "Current Address:", "192.0.2.2"},
     {"private addresses are addresses", "Current Address: 10.61.14.9", "Current Address:", "10.61.14.9"},
     {"marker missing", "<html>203.0.113.7</html>", "Current IP Address:", nullptr},
     {"no dot after the marker", "Current IP Address: unknown", "Current IP Address:", nullptr},
@@ -55,7 +55,9 @@ TEST_P(AddressTest, ExtractsOnlyUsableAddresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AddressTest, testing::ValuesIn(kAddressCases),
-                         [](const testing::TestParamInfo<AddressCase>& info) { return std::to_string(info.index); });
+                         [](const testing::TestParamInfo<AddressCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 struct RegisterCase {
     const char* name;
@@ -86,7 +88,8 @@ const RegisterCase kRegisterCases[] = {
 TEST(RegisterAnswerTest, ReadsCodesAndTheAddressInsideTheAnswer) {
     for (const RegisterCase& c : kRegisterCases) {
         char ip[DDNS_IP_TEXT_SIZE] = "x";
-        EXPECT_EQ(DDNSClient_ProcessResponse_QMTXRegister(c.answer.c_str(), kHost.c_str(), ip), c.result) << c.name;
+        EXPECT_EQ(DDNSClient_ProcessResponse_QMTXRegister(c.answer.c_str(), kHost.c_str(), ip), c.result)
+            << c.name;
         EXPECT_STREQ(ip, c.address) << c.name;
     }
 }

@@ -19,7 +19,8 @@ constexpr const char* kFirmware = "PN2100-SETR-0104a";
 const char* const kPages[4] = {
     "203.0.113.10\n",
     "<html><body>Current Address: 203.0.113.11</body></html>\n",
-    "<html><head><title>Current IP Check</title></head><body>Current IP Address: 203.0.113.12</body></html>\n",
+    "<html><head><title>Current IP Check</title></head><body>Current IP Address: "
+    "203.0.113.12</body></html>\n",
     "<html>IPAddress: 203.0.113.13<br></html>\n",
 };
 

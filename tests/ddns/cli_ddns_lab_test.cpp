@@ -101,10 +101,10 @@ TEST_F(CliDdnsLabTest, PublicIpRefusesAnElevenDigitMacBeforeAnyTraffic) {
 TEST_F(CliDdnsLabTest, RegisterTakesTheKeyFromAFileAndPrintsTheRegisteredAddress) {
     auto service = StartMaker({});
     ASSERT_TRUE(service);
-    const ProgramRun run = RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "00:02:D1:A0:B0:C0",
-                                       "--host-name", "cam1.kavo300.example", "--email", "owner@example.org",
-                                       "--password-file", KeyFile("k3y\n"), "--firmware-version",
-                                       "PN2100-SETR-0104a"});
+    const ProgramRun run =
+        RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "00:02:D1:A0:B0:C0", "--host-name",
+                    "cam1.kavo300.example", "--email", "owner@example.org", "--password-file",
+                    KeyFile("k3y\n"), "--firmware-version", "PN2100-SETR-0104a"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Registered address: 203.0.113.7\nresult: Success. (0x00000000)\n");
     EXPECT_EQ(run.err.find("k3y"), std::string::npos) << "the key is never printed";
@@ -119,16 +119,17 @@ TEST_F(CliDdnsLabTest, OutcomesCarryTheirTextAndExitStatus) {
     options.requestKeyRetc = 1;
     auto service = StartMaker(options);
     ASSERT_TRUE(service);
-    ProgramRun run = RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "0002D1A0B0C0", "--host-name",
-                                 "cam1.kavo300.example", "--email", "owner@example.org", "--password", "-",
-                                 "--json"},
-                                std::chrono::seconds(60), std::string("k3y\n"));
+    ProgramRun run =
+        RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "0002D1A0B0C0", "--host-name",
+                    "cam1.kavo300.example", "--email", "owner@example.org", "--password", "-", "--json"},
+                   std::chrono::seconds(60), std::string("k3y\n"));
     EXPECT_EQ(run.status, 32 + 0x0a);
-    EXPECT_EQ(run.out, "{\"operation\": \"register\", \"address\": null, \"result\": \"0x8002000a\", \"text\": "
-                       "\"Hostname is already in use. Please choose another one and try again.\"}\n");
+    EXPECT_EQ(run.out,
+              "{\"operation\": \"register\", \"address\": null, \"result\": \"0x8002000a\", \"text\": "
+              "\"Hostname is already in use. Please choose another one and try again.\"}\n");
 
-    run = RunProgram({SETROVA_CLI_PATH, "ddns", "request-key", "--host-name", "cam1.kavo300.example", "--email",
-                      "owner@example.org"});
+    run = RunProgram({SETROVA_CLI_PATH, "ddns", "request-key", "--host-name", "cam1.kavo300.example",
+                      "--email", "owner@example.org"});
     EXPECT_EQ(run.status, 32 + 0x0c);
     EXPECT_EQ(run.out, "result: Hostname(domain)/username(email)/password(key) do not match. (0x8002000c)\n");
 
@@ -167,12 +168,13 @@ TEST_F(CliDdnsLabTest, ValuesThatWouldBeCutOrBreakTheLineAreRefusedBeforeAnyTraf
          "--password-file"},
         {"line break in the e-mail", "cam1.kavo300.example", "owner@example.org\r\nkey=x", "k3y\n",
          "Username Error"},
-        {"host the page refuses", "cam1&key=x.kavo300.example", "owner@example.org", "k3y\n", "Hostname Error"},
+        {"host the page refuses", "cam1&key=x.kavo300.example", "owner@example.org", "k3y\n",
+         "Hostname Error"},
     };
     for (const Case& c : kCases) {
-        const ProgramRun run = RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "0002D1A0B0C0",
-                                           "--host-name", c.host, "--email", c.email, "--password-file",
-                                           KeyFile(c.key)});
+        const ProgramRun run =
+            RunProgram({SETROVA_CLI_PATH, "ddns", "register", "--mac", "0002D1A0B0C0", "--host-name", c.host,
+                        "--email", c.email, "--password-file", KeyFile(c.key)});
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     }

@@ -80,7 +80,8 @@ TEST_F(MakerServiceLabTest, RequestKeyAndCheckIpSendTheirLines) {
     const auto requests = service->Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].type, "request-key");
-    EXPECT_EQ(requests[0].line, "forgetpassword&salt=Lab5altAb0&email=owner@example.org&hostname=cam1.kavo300.example");
+    EXPECT_EQ(requests[0].line,
+              "forgetpassword&salt=Lab5altAb0&email=owner@example.org&hostname=cam1.kavo300.example");
     EXPECT_EQ(requests[1].type, "check-ip");
     EXPECT_EQ(requests[1].line, "checkIP&Lab5altAb0");
 }
@@ -94,12 +95,15 @@ TEST_F(MakerServiceLabTest, EachResultCodeHasItsOutcome) {
         const char* text;
     };
     const Case kCases[] = {
-        {"register interval", false, 2, DDNS_E_INTERVAL, "Register interval is invalid, please try again later."},
-        {"MAC refused", false, 3, DDNS_E_INVALIDMAC, "Invalid MAC. Please contact to your retailer for more details."},
+        {"register interval", false, 2, DDNS_E_INTERVAL,
+         "Register interval is invalid, please try again later."},
+        {"MAC refused", false, 3, DDNS_E_INVALIDMAC,
+         "Invalid MAC. Please contact to your retailer for more details."},
         {"host in use", false, 4, DDNS_E_HOSTINUSE,
          "Hostname is already in use. Please choose another one and try again."},
         {"unlisted register code", false, 5, DDNS_E_UNKNOWNRESPONSE, "Unknown response."},
-        {"key mismatch", true, 1, DDNS_E_MISMATCH, "Hostname(domain)/username(email)/password(key) do not match."},
+        {"key mismatch", true, 1, DDNS_E_MISMATCH,
+         "Hostname(domain)/username(email)/password(key) do not match."},
         {"unlisted key code", true, 3, DDNS_E_UNKNOWNRESPONSE, "Unknown response."},
     };
     for (const Case& c : kCases) {

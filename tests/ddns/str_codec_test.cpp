@@ -42,7 +42,8 @@ TEST(StrCodecTest, RealRequestLinesDecodeWhateverTheCounterSays) {
     for (int i = 0; i < 16; ++i) {
         char output[QMTX_ENCODED_SIZE];
         uint32_t size = sizeof output;
-        const int32_t written = TARSStrCodec_Encode(line.data(), static_cast<uint32_t>(line.size()), output, &size);
+        const int32_t written =
+            TARSStrCodec_Encode(line.data(), static_cast<uint32_t>(line.size()), output, &size);
         ASSERT_GT(written, 0);
         std::string decoded, error;
         ASSERT_TRUE(devsim::DecodeMakerLine(std::string(output, written), &decoded, &error)) << error;
