@@ -26,7 +26,8 @@ wxString FirmwareFileWildcard() {
     return _("PKG files (*.pkg)|*.pkg;*.PKG|BIN files (*.bin)|*.bin;*.BIN");
 }
 
-CKX2DlgUpgrade::CKX2DlgUpgrade(wxWindow* parent, const UpgradeDialogEnvironment& environment, bool derivativeBrand)
+CKX2DlgUpgrade::CKX2DlgUpgrade(wxWindow* parent, const UpgradeDialogEnvironment& environment,
+                               bool derivativeBrand)
     : environment_(environment), derivativeBrand_(derivativeBrand) {
     wxXmlResource::Get()->LoadDialog(this, parent, "dlgUpgrade");
     SetIcon(EmbeddedResources_ProgramIcon());
@@ -41,7 +42,9 @@ CKX2DlgUpgrade::CKX2DlgUpgrade(wxWindow* parent, const UpgradeDialogEnvironment&
 }
 
 // The helper goes first: its run (if one is still going) waits for its workers, which report to it.
-CKX2DlgUpgrade::~CKX2DlgUpgrade() { helper_.reset(); }
+CKX2DlgUpgrade::~CKX2DlgUpgrade() {
+    helper_.reset();
+}
 
 void CKX2DlgUpgrade::FetchControls() {
     titlePanel_ = XRCCTRL(*this, "m_bitmapUpgradeTitle", wxWindow);
@@ -82,7 +85,7 @@ void CKX2DlgUpgrade::ShowDevicePage(size_t index) {
     XRCCTRL(*page, "m_staticTextMAC", wxStaticText)->SetLabel(DeviceMacText(devices_[index]));
     XRCCTRL(*page, "m_staticTextServerFirmwareVer", wxStaticText)
         ->SetLabel(index < upgraded_.size() && upgraded_[index] ? wxString::FromUTF8(upgradedVersion_)
-                                                                 : DeviceText(devices_[index].deviceName));
+                                                                : DeviceText(devices_[index].deviceName));
 }
 
 void CKX2DlgUpgrade::OnPageChanged(wxBookCtrlEvent& event) {
@@ -126,7 +129,8 @@ void CKX2DlgUpgrade::SelectFirmware() {
         }
         break;
     default:
-        prompter.Show(PromptError(upgrade::FirmwareChoice_Caption(choice), upgrade::FirmwareChoice_Text(choice)));
+        prompter.Show(
+            PromptError(upgrade::FirmwareChoice_Caption(choice), upgrade::FirmwareChoice_Text(choice)));
         RefuseFirmware();
         return;
     }

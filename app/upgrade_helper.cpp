@@ -49,8 +49,8 @@ void CUpgradeHelper::Start(const std::vector<DeviceRecord>& devices, const std::
         batch_.reset();
         return;
     }
-    progress_.Show(_("Firmware upgrade"), ProgressText({counts.connected, 0, 0}), kGaugeStep, kGaugeIntervalMs,
-                   wxEVT_NULL, kProgressStyleStandard);
+    progress_.Show(_("Firmware upgrade"), ProgressText({counts.connected, 0, 0}), kGaugeStep,
+                   kGaugeIntervalMs, wxEVT_NULL, kProgressStyleStandard);
     // A worker that could not be started has finished already; its event is queued like the others.
 }
 
@@ -73,7 +73,8 @@ void CUpgradeHelper::OnDeviceFinished(wxThreadEvent&) {
 
 void CUpgradeHelper::EndRun() {
     const std::vector<upgrade::UpgradeDeviceOutcome> outcomes = batch_->Outcomes();
-    const std::vector<PromptMessage> summary = upgrade::UpgradeBatch_Summary(batch_->Devices(), outcomes, Translate);
+    const std::vector<PromptMessage> summary =
+        upgrade::UpgradeBatch_Summary(batch_->Devices(), outcomes, Translate);
     const bool allSucceeded = batch_->Counts().failed == 0;
     Upgraded upgraded(outcomes.size(), false);
     for (size_t i = 0; allSucceeded && i < outcomes.size(); ++i)

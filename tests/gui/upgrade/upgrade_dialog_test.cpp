@@ -33,9 +33,9 @@ const char* const kInvalid = "Invalid Firmware|Invalid firmware, please choose a
 const char* const kMajorOlder =
     "Invalid Firmware|The selected firmware major number is older than the current one, camera cannot be "
     "upgraded use this firmware.";
-const char* const kOlderQuestion =
-    "Upgrade to older firmware|The firmware you selected is older than the current one, do you really want to "
-    "select this firmware?";
+const char* const kOlderQuestion = "Upgrade to older firmware|The firmware you selected is older than the "
+                                   "current one, do you really want to "
+                                   "select this firmware?";
 
 DeviceRecord Device(const char* name, const char* model, const char* ipText, uint8_t lastMacByte) {
     DeviceRecord device{};
@@ -91,7 +91,9 @@ class UpgradeDialogChecks : public ::testing::Test {
         return XRCCTRL(*Pages()->GetPage(page), name, wxStaticText)->GetLabel();
     }
     wxNotebook* Pages() const { return XRCCTRL(*dialog_, "m_nbUpdateDeviceList", wxNotebook); }
-    wxString ChosenPath() const { return XRCCTRL(*dialog_, "m_textCtrlFirmwarePath", wxTextCtrl)->GetValue(); }
+    wxString ChosenPath() const {
+        return XRCCTRL(*dialog_, "m_textCtrlFirmwarePath", wxTextCtrl)->GetValue();
+    }
     bool StartEnabled() const { return XRCCTRL(*dialog_, "m_btnUpgrade", wxButton)->IsEnabled(); }
     std::vector<std::string> TakeMessages() {
         std::vector<std::string> lines = prompter_->Lines();
@@ -136,9 +138,9 @@ TEST_F(UpgradeDialogChecks, TheModelFallsBackToTheNamesFirstSegment) {
 struct ChoiceCase {
     const char* name;
     bool derivativeBrand;
-    const char* version;             // of the chosen file; nullptr: a file that is no firmware
-    PromptAnswer answer;             // to a question, if one is asked
-    std::vector<std::string> shown;  // the messages, in order
+    const char* version;            // of the chosen file; nullptr: a file that is no firmware
+    PromptAnswer answer;            // to a question, if one is asked
+    std::vector<std::string> shown; // the messages, in order
     bool accepted;
 };
 
@@ -152,7 +154,12 @@ TEST_F(UpgradeDialogChecks, TheFirmwareIsCheckedAgainstTheFirstDevice) {
         {"another model", false, "PN2200-SETR-0105a", PromptAnswer::kNo, {kUnmatched}, false},
         {"another product code", false, "PN2100-SEXX-0105a", PromptAnswer::kNo, {kUnmatched}, false},
         {"derivative: two characters agree", true, "PN2100-SEXX-0105a", PromptAnswer::kNo, {}, true},
-        {"derivative: two characters differ", true, "PN2100-SXTR-0105a", PromptAnswer::kNo, {kUnmatched}, false},
+        {"derivative: two characters differ",
+         true,
+         "PN2100-SXTR-0105a",
+         PromptAnswer::kNo,
+         {kUnmatched},
+         false},
         {"no dash", false, "PN2100SETR0105a", PromptAnswer::kNo, {kInvalid}, false},
         {"older major", false, "PN2100-SETR-0009a", PromptAnswer::kYes, {kMajorOlder}, false},
         {"older, kept", false, "PN2100-SETR-0103z", PromptAnswer::kYes, {kOlderQuestion}, true},
