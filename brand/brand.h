@@ -41,6 +41,9 @@ extern const char* const kRecordApplication;
 /* The MAC text (12 hexadecimal digits) the network keeper hands to the IGD check. */
 extern const char* const kIgdCheckMacText;
 
+/* The brand word in the names of the files and folders that keep a device's access links. */
+extern const char* const kFileBrandWord;
+
 /* The About box: the maker's web address (shown and opened as a link) and the rights line. */
 extern const char* const kWebAddress;
 extern const char* const kRightsText;
@@ -52,6 +55,9 @@ extern const char* const kOemFirmwareTags[2];
 /* The two-letter prefixes of the first, second and third product lines, at the start of a firmware version
  * (all three) or a model name (the third, which also decides wireless and the device generation). */
 extern const char* const kProductLinePrefixes[3];
+/* The two-letter prefix of the pan-tilt product line's model names: these devices take longer to answer
+ * while they try a wireless network, so the connection test's result reads wait longer for them. */
+extern const char* const kPanTiltModelPrefix;
 /* The value of "capability_derivative_brand" that marks a device of this build's derivative brand. */
 extern const char* const kDerivativeBrandValue;
 

@@ -17,12 +17,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "devctl/api/server_controller.h"
 #include "discovery/device_record.h"
 #include "keeper/ddns_getter.h"
 #include "keeper/ddns_setter.h"
 #include "keeper/device_settings.h"
+#include "keeper/public_address_query.h"
 #include "keeper/server_keeper_result.h"
 #include "keeper/thread_helper.h"
 #include "prompt/user_prompt.h"
@@ -58,6 +60,8 @@ struct ServerKeeperWaits {
     uint32_t linkLocalGraceMs = 10000;   // a device found at 169.254.x.y may still get a DHCP address
     uint32_t statusPauseMs = 1000;       // between status queries while the device answers "03"
     uint32_t pppoePollPauseMs = 1000;    // between reads of the PPPoE test result
+    uint32_t publicAddressPollMs = 1000; // between looks at the public-address workers
+    uint32_t publicAddressTimeoutS = 10; // each check-IP service's time
 };
 
 // ICMP echo towards a dotted address: mode 0 ends with 0 as soon as it answers, mode 1 as soon as it falls
@@ -126,6 +130,14 @@ class CServerKeeper {
     int32_t QueryConnectionType(uint32_t* direct);
     // 0 with one of the PppoeState values (kPppoeNoStatus when the device has no such CGI).
     int32_t QueryPppoeStatus(uint32_t* state);
+    // Whether the device's stream is now the small one for phones: only an RTSP device to which the mobile
+    // view applies is asked ("video_resolution" holds "176x144"). 0 with *on set, or the request's code.
+    int32_t QueryMobileStreamOn(bool* on);
+    // The PC's public address as the check-IP services see it, asked of all four at once (services' host
+    // names from `checkIpHosts` when four are given). 0 with the dotted text; -1 with "" when no service
+    // named one; -1 after "Cannot run thread!" when the workers could not be started. Workers still waiting
+    // for a slow service are joined when the keeper is deleted.
+    int32_t QueryPublicAddress(const std::vector<std::string>& checkIpHosts, std::string* address);
     // Tries a PPPoE account on the device and puts the account the load found back. 0 with *success = 1 when the
     // device reached the Internet with it.
     int32_t TestPppoeAccount(const std::string& user, const std::string& password, uint32_t* success);
@@ -316,6 +328,8 @@ class CServerKeeper {
     uint32_t failedConnections_ = 0;
 
     ThreadHelper<CServerKeeper> helper_;
+    // Last, so it is destroyed first: its workers use nothing of the keeper's.
+    CPublicAddressQuery publicAddressQuery_;
 };
 
 #endif
