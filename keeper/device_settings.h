@@ -22,6 +22,9 @@ enum class BooleanStyle : uint32_t {
     kTrueCapitalised = 7, // "True" / "False"
 };
 
+// TWirelessConfig::algorithm of a device that has no "wireless_algorithm" setting.
+constexpr uint32_t kNoAlgorithmSetting = 4;
+
 // The device's wireless settings.
 struct TWirelessConfig {
     std::string ssid;             // up to 32 bytes

@@ -62,6 +62,8 @@ struct ServerKeeperWaits {
     uint32_t pppoePollPauseMs = 1000;    // between reads of the PPPoE test result
     uint32_t publicAddressPollMs = 1000; // between looks at the public-address workers
     uint32_t publicAddressTimeoutS = 10; // each check-IP service's time
+    uint32_t wirelessTestSettleMs = 8000;     // connection test: the device's time to join before the first read
+    uint32_t wirelessResultTimeoutMs = 45000; // connection test: each read of its result
 };
 
 // ICMP echo towards a dotted address: mode 0 ends with 0 as soon as it answers, mode 1 as soon as it falls
@@ -82,6 +84,12 @@ struct ServerKeeperServices {
     std::function<uint16_t()> discoveryPort;
     ServerKeeperWaits waits;
 };
+
+// The radio channels a device may use (GetChannelRange) and where they came from: the region index of
+// the device's "wireless_domain" (0 "U"/"C" 1-11, 1 "E" 1-13, 2 "S" 10-11, 3 "F" 10-13, 4 "A" 1-14, 5 "I"
+// 5-13), or the device's own channel CGI.
+constexpr int32_t kChannelRegionFromDevice = -1;
+constexpr int32_t kChannelRegionDefault = 4; // 1 to 14: stands in for anything unreadable
 
 // The device's PPPoE connection state, as QueryPppoeStatus reports it.
 enum PppoeState : uint32_t {
@@ -141,6 +149,38 @@ class CServerKeeper {
     // Tries a PPPoE account on the device and puts the account the load found back. 0 with *success = 1 when the
     // device reached the Internet with it.
     int32_t TestPppoeAccount(const std::string& user, const std::string& password, uint32_t* success);
+
+    // Wireless: what the wizard's wireless pages (and setrova-cli wifi) ask of the device. The survey and
+    // the connection test block their caller (a worker); the channel range is quick after its first call.
+    //
+    // The networks the device can see: its answer to "/cgi-bin/admin/sitesurvey.cgi" (up to 4096 bytes) as
+    // it stands, one access point per line; settings/site_survey.h reads it. 0 with *reply set,
+    // SERVER_KEEPER_E_NO_WIRELESS (nothing sent) on a device without wireless, or the library's code.
+    int32_t SiteSurvey(std::string* reply);
+    // Has the device try to join the network of `config` now, before anything is applied: SSID, mode,
+    // channel, the test encryption code (config.testEncryptionCode, from settings/access_point_choice.h),
+    // and the key (WEP: keys[0]; WPA-PSK and WPA2-PSK: preSharedKey). `pcAddress` is the PC's dotted
+    // address as the device sees it. The device gets wirelessTestSettleMs, then its result is read up to 31
+    // times while it is still testing (wirelessResultTimeoutMs each).
+    // 0 when it joined; OS_FAIL when it did not (or gave no final answer); OS_E_BAD_ARGUMENT, with nothing
+    // sent, for an SSID, key or address holding CR, LF or NUL; or the library's code of the start request.
+    // After a WEP join the device names the authentication and key index that worked: the keeper's record
+    // then takes them (authentication, default key, all four keys := the tested key) and they are queued
+    // for Apply. A failed test changes nothing.
+    int32_t TestWirelessConnection(const TWirelessConfig& config, const std::string& pcAddress);
+    // The first and last radio channel: from the device's "/cgi-bin/admin/wlan_ch.cgi", else from the
+    // region of its "wireless_domain", else 1 to 14 (also for a range that makes no sense, such as a first
+    // channel above the last). Asked once; later calls return the kept range. Always 0.
+    int32_t GetChannelRange(uint32_t* first, uint32_t* last);
+    // Where the range of GetChannelRange came from: kChannelRegionFromDevice or a region index.
+    int32_t ChannelRegion() const { return channelRegion_; }
+    // What the load found (Settings().wirelessConfig holds the record itself).
+    bool HasWireless() const { return settings_.wireless; }
+    bool Wpa2Capable() const { return settings_.wirelessConfig.wpa2Capable; }
+    // The device has a "wireless_algorithm" setting (else the WPA algorithm is not offered).
+    bool HasAlgorithmSetting() const { return settings_.wirelessConfig.algorithm != kNoAlgorithmSetting; }
+    // The device writes its WEP key length with a "bit" suffix.
+    bool KeyLengthSuffix() const { return settings_.wirelessConfig.keyLengthSuffix; }
 
     // The device's spelling of a boolean; -1 when the load found none.
     int32_t FormatBoolean(bool value, std::string* text) const;
@@ -274,6 +314,12 @@ class CServerKeeper {
     int32_t PutPppoeAccount(uint32_t networkType, const std::string& user, const std::string& password);
     int32_t RunPppoeTest(std::string* status);
 
+    // The wireless operations' pieces.
+    int32_t ReadWirelessTestResult(std::string* reply);
+    void TakeWepDiscovery(const TWirelessConfig& tested, const std::string& reply);
+    bool ReadDeviceChannels(uint32_t* first, uint32_t* last);
+    int32_t DomainRegion();
+
     void Trace(const std::string& line) const;
     void Sleep(uint32_t milliseconds) const;
 
@@ -323,6 +369,11 @@ class CServerKeeper {
     std::string ipText_;
     uint32_t httpPort_ = 0;
     std::atomic<bool> found_{false};
+
+    // The channel range, 0 until GetChannelRange has asked the device.
+    uint32_t channelFirst_ = 0;
+    uint32_t channelLast_ = 0;
+    int32_t channelRegion_ = kChannelRegionDefault;
 
     uint32_t passwordPrompts_ = 0; // since the last reset: the fourth refusal ends the login
     uint32_t failedConnections_ = 0;

@@ -13,6 +13,7 @@ const KeeperText kTexts[] = {
     {SERVER_KEEPER_E_LOGIN_CANCELLED, "login cancelled by the user"},
     {SERVER_KEEPER_E_NOT_BOOLEAN, "network_resetip holds no boolean word"},
     {SERVER_KEEPER_E_NO_WIRELESS_DECISION, "the model name allows no wireless decision"},
+    {SERVER_KEEPER_E_NO_WIRELESS, "the device has no wireless LAN"},
     {SERVER_KEEPER_E_PPPOE_TEST_01, "PPPoE test status 01"},
     {SERVER_KEEPER_E_PPPOE_TEST_02, "PPPoE test status 02"},
     {SERVER_KEEPER_E_PPPOE_TEST_03, "PPPoE test status 03"},

@@ -11,6 +11,8 @@
 #define SERVER_KEEPER_E_NOT_BOOLEAN ((int32_t)0x80006008)
 /* Load: the model name allows no decision whether the device has wireless. */
 #define SERVER_KEEPER_E_NO_WIRELESS_DECISION ((int32_t)0x80006009)
+/* Site survey: the device has no wireless LAN; nothing was sent. */
+#define SERVER_KEEPER_E_NO_WIRELESS ((int32_t)0x8000600A)
 
 /* The PPPoE account test ended with the device's test status "01" to "04". */
 #define SERVER_KEEPER_E_PPPOE_TEST_01 ((int32_t)0x8000600C)

@@ -204,7 +204,8 @@ int32_t CServerKeeper::SetUpnpPortForwarding(bool enabled) {
 }
 
 // The record is written in the device's own spellings, which the load learnt and the wizard does not
-// know: the keeper's letter cases and flags are kept over the record's.
+// know: the keeper's letter cases and flags are kept over the record's. So is the device's WPA2
+// capability, which no record of the wizard's changes (the classic page's staged record leaves it clear).
 int32_t CServerKeeper::SetWirelessConfig(const TWirelessConfig& config) {
     TWirelessConfig record = config;
     const TWirelessConfig& loaded = settings_.wirelessConfig;
@@ -212,6 +213,7 @@ int32_t CServerKeeper::SetWirelessConfig(const TWirelessConfig& config) {
     record.authenticationCase = loaded.authenticationCase;
     record.keyLengthSuffix = loaded.keyLengthSuffix;
     record.encryptionIsWord = loaded.encryptionIsWord;
+    record.wpa2Capable = loaded.wpa2Capable;
 
     std::vector<ParamWrite> writes;
     int32_t result = WirelessWrite_Plan(record, parameterModel_, &writes);

@@ -118,7 +118,7 @@ int32_t CServerKeeper::LoadInfoFromServer_Wireless() {
 
     result = DeviceParams_Read(manager_, "wireless_algorithm", kTextSize, &value);
     if (DeviceParams_IsMissing(result))
-        config.algorithm = 4;
+        config.algorithm = kNoAlgorithmSetting;
     else if (result)
         return result;
 
@@ -214,7 +214,7 @@ int32_t CServerKeeper::LoadWpaSettings() {
     std::string value;
     result = DeviceParams_Read(manager_, "wireless_algorithm", kTextSize, &value);
     if (DeviceParams_IsMissing(result)) {
-        config.algorithm = 4;
+        config.algorithm = kNoAlgorithmSetting;
         return SERVER_OK;
     }
     if (result)

@@ -12,6 +12,7 @@ constexpr uint32_t kNoEncryption = 0;
 constexpr uint32_t kWep = 1;
 constexpr uint32_t kWpaPsk = 2;
 constexpr uint32_t kWpa2Psk = 3;
+constexpr uint32_t kAuthenticationUnknown = 0;
 
 // `word` (lower case) in the device's letter case; a device whose case the load could not tell gets
 // lower case, the form parameter devices use.
@@ -60,10 +61,12 @@ const char* AlgorithmWord(uint32_t algorithm) {
     }
 }
 
+// A WEP record chosen from a site survey has no authentication yet (0): the device's connection test finds
+// it and writes it itself, so the record goes without one.
 int32_t PlanWep(const TWirelessConfig& config, std::vector<ParamWrite>* writes) {
     const char* keyFormat = KeyFormatWord(config.keyFormat);
     const char* authentication = AuthenticationWord(config.authentication);
-    if (!keyFormat || !authentication)
+    if (!keyFormat || (!authentication && config.authentication != kAuthenticationUnknown))
         return OS_E_BAD_ARGUMENT;
     writes->push_back({"wireless_encrypt", config.encryptionIsWord ? "YES" : "1"});
     writes->push_back({"wireless_keylength",
@@ -72,7 +75,8 @@ int32_t PlanWep(const TWirelessConfig& config, std::vector<ParamWrite>* writes) 
     for (int key = 0; key < 4; ++key)
         writes->push_back({"wireless_key" + std::to_string(key + 1), config.keys[key]});
     writes->push_back({"wireless_keyformat", InCase(keyFormat, config.keyFormatCase)});
-    writes->push_back({"wireless_authmode", InCase(authentication, config.authenticationCase)});
+    if (authentication)
+        writes->push_back({"wireless_authmode", InCase(authentication, config.authenticationCase)});
     return OS_OK;
 }
 

@@ -19,7 +19,8 @@ struct ParamWrite {
 // The writes of `config` in order (SSID, mode, then the encryption's parameters). The spelling fields of
 // `config` (the letter cases, keyLengthSuffix, encryptionIsWord) are the device's. 0 with *writes filled,
 // or OS_E_BAD_ARGUMENT, with *writes empty, for a mode, encryption, key format, authentication or
-// algorithm the device has no word for, so that no half of a record is queued.
+// algorithm the device has no word for, so that no half of a record is queued. A WEP record's
+// authentication 0 (not known yet: the connection test finds it) writes no "wireless_authmode".
 int32_t WirelessWrite_Plan(const TWirelessConfig& config, bool parameterModel, std::vector<ParamWrite>* writes);
 
 #endif

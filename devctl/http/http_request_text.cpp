@@ -100,8 +100,10 @@ const char* HttpRequestText_Query(const DeviceHttpRequest* request) {
 }
 
 int32_t HttpRequestText_Check(const DeviceHttpRequest* r) {
-    const char* texts[] = {r->path,      HttpRequestText_Query(r), r->hostHeader, r->absolutePrefix, r->user,
-                           r->proxyUser, r->sessionCookie};
+    // A POST's query is its body, framed by Content-Length, where line breaks are content (the wireless
+    // connection test sends one setting per line); a GET's query stands in the request line.
+    const char* texts[] = {r->path,      r->post ? "" : HttpRequestText_Query(r), r->hostHeader, r->absolutePrefix,
+                           r->user,      r->proxyUser, r->sessionCookie};
     for (const char* text : texts) {
         if (HasLineBreak(text))
             return OS_E_BAD_ARGUMENT;

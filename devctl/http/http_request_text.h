@@ -10,9 +10,9 @@
 /* The query the request carries: the override when set, else the record's query. */
 const char* HttpRequestText_Query(const DeviceHttpRequest* request);
 
-/* 0, or 0x80000003 when a text that goes into the request line or a header (path, query, host, user,
- * proxy user, session cookie) holds a CR or LF: such a text would end its line early and let outside text
- * write further headers. */
+/* 0, or 0x80000003 when a text that goes into the request line or a header (path, a GET's query, host,
+ * user, proxy user, session cookie) holds a CR or LF: such a text would end its line early and let outside
+ * text write further headers. A POST's query is its body, counted by Content-Length, and may hold them. */
 int32_t HttpRequestText_Check(const DeviceHttpRequest* request);
 
 /* Writes the request into out (outSize bytes, NUL-terminated) and its length into *outLength.

@@ -144,6 +144,17 @@ TEST(RequestTextConnectTest, ConnectNamesTargetAndCarriesProxyCredentials) {
                                         "Proxy-Authorization: Basic eQ==\r\n\r\n");
 }
 
+// A POST's query is its body, counted by Content-Length: its line breaks are content and go as they are.
+TEST(RequestTextRefusalTest, PostBodyKeepsItsLineBreaks) {
+    DeviceHttpRequest r = Record("/cgi-bin/admin/wlconn_test_start.cgi?EZ_SSID=\"a\"\nEZ_Channel=0", true);
+    char out[DEVICE_HTTP_HEADER_BUFFER];
+    uint32_t length = 0;
+    ASSERT_EQ(HttpRequestText_Compose(&r, 0, "", "", out, sizeof out, &length), 0);
+    EXPECT_EQ(std::string(out, length), "POST /cgi-bin/admin/wlconn_test_start.cgi HTTP/1.0\r\n"
+                                        "User-Agent: QMTX (ver=40)\r\nAccept: */*\r\nHost: 10.61.0.20\r\n"
+                                        "Content-Length: 24\r\n\r\nEZ_SSID=\"a\"\nEZ_Channel=0");
+}
+
 // A line break in any text that lands in the request line or a header would let it write headers of its
 // own; such a request is refused before anything is sent.
 TEST(RequestTextRefusalTest, LineBreaksInOutsideTextAreRefused) {
@@ -161,7 +172,7 @@ TEST(RequestTextRefusalTest, LineBreaksInOutsideTextAreRefused) {
         {"cookie", [](DeviceHttpRequest* r) { snprintf(r->sessionCookie, sizeof r->sessionCookie, "c\r"); }},
     };
     for (const Field& field : fields) {
-        DeviceHttpRequest r = Record("/cgi-bin/admin/getparam.cgi", true);
+        DeviceHttpRequest r = Record("/cgi-bin/admin/getparam.cgi", false);
         field.inject(&r);
         char out[DEVICE_HTTP_HEADER_BUFFER];
         uint32_t length = 1;

@@ -115,7 +115,7 @@ TEST(WirelessWrite, RefusesARecordTheDeviceCannotTake) {
     noAlgorithm.encryption = 2;
     noAlgorithm.algorithm = 4;
     TWirelessConfig noAuthentication = Wep();
-    noAuthentication.authentication = 0;
+    noAuthentication.authentication = 4;
     TWirelessConfig noKeyFormat = Wep();
     noKeyFormat.keyFormat = 0;
     TWirelessConfig noMode = Wep();
@@ -127,6 +127,17 @@ TEST(WirelessWrite, RefusesARecordTheDeviceCannotTake) {
         EXPECT_EQ(WirelessWrite_Plan(config, true, &writes), OS_E_BAD_ARGUMENT);
         EXPECT_TRUE(writes.empty());
     }
+}
+
+// A WEP network chosen from the survey goes before its authentication is known: everything but the
+// authentication is written, and the connection test adds that.
+TEST(WirelessWrite, WepWithoutAuthenticationYetLeavesItOut) {
+    TWirelessConfig config = Wep();
+    config.authentication = 0;
+    const auto values = Planned(config, true);
+    EXPECT_EQ(values.count("wireless_authmode"), 0u);
+    EXPECT_EQ(values.count("wireless_key1"), 1u);
+    EXPECT_EQ(values.count("wireless_keyformat"), 1u);
 }
 
 } // namespace
