@@ -251,7 +251,7 @@ class CUpgradeRun {
         if (result == 0)
             result = ServerController_Initial(&controller_, service_,
                                               static_cast<uint32_t>(upgrade::kMaxUpgradeDevices), 0, &version);
-        upgradeOptions_.service = service_;
+        // upgradeOptions_.service stays null: each device's run moves its data on a service of its own.
         return result;
     }
 

@@ -34,6 +34,10 @@ extern "C" {
 #define FTP_PATH_SIZE 260
 #define FTP_DEFAULT_TIMEOUT_MS 30000u
 #define FTP_PIECE_SIZE 6000u         /* replies are read and data moves in pieces of this size */
+/* A STOR reads and sends this many pieces at a time (one read, one send for 60000 bytes: with one send per
+ * 6000 bytes, 16 uploads on the one service thread ran at half the speed of 16 curl processes) and still
+ * reports its progress piece by piece. */
+#define FTP_STOR_PIECES 10u
 #define FTP_MAX_PENDING_ENTRIES 256u /* entries of one folder handled per pass of a recursive remove */
 #define FTP_MAX_FOLDER_DEPTH 16u     /* folders below the removed one that a recursive remove enters */
 #define FTP_MAX_LISTING_SIZE (1u << 20) /* one folder's listing during a recursive remove */

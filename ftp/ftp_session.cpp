@@ -164,7 +164,7 @@ void FtpSession_ReceiveData(FtpSession* s, FtpStep next) {
 void FtpSession_SendData(FtpSession* s, uint32_t length, FtpStep next) {
     s->step = next;
     s->dataOperation.timeoutMs = s->timeoutMs;
-    const int32_t started = AsyncConnection_Send(s->data, &s->dataOperation, OnWaitEnded, s, length, s->piece);
+    const int32_t started = AsyncConnection_Send(s->data, &s->dataOperation, OnWaitEnded, s, length, s->storChunk);
     if (started != OS_OK)
         next(s, started);
 }

@@ -51,6 +51,7 @@ struct FtpSession {
     uint32_t listingLength = 0;
     FILE* file = nullptr; // RETR and STOR
     uint8_t piece[FTP_PIECE_SIZE];
+    uint8_t storChunk[FTP_STOR_PIECES * FTP_PIECE_SIZE]; // STOR: the pieces being sent
     uint32_t moved = 0; // bytes listed, fetched or sent
 
     FtpRemoveWalk* walk = nullptr;
@@ -81,7 +82,7 @@ void FtpSession_OpenData(FtpSession* session, uint16_t port, FtpStep next);
 // Receives what arrives, up to one piece, into session->piece (dataOperation.bytes); OS_E_PEER_CLOSED at
 // the end of the data.
 void FtpSession_ReceiveData(FtpSession* session, FtpStep next);
-// Sends `length` bytes of session->piece.
+// Sends `length` bytes of session->storChunk.
 void FtpSession_SendData(FtpSession* session, uint32_t length, FtpStep next);
 // Closes the data connection and the local file; false when the file's last bytes could not be written.
 bool FtpSession_EndTransfer(FtpSession* session);

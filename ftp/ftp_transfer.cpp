@@ -72,18 +72,21 @@ void OnDataIn(FtpSession* s, int32_t result) {
 
 void SendNextPiece(FtpSession* s);
 
+// The chunk went out whole: one progress call per piece of it, as if each had been sent alone.
 void OnPieceSent(FtpSession* s, int32_t result) {
     if (Failed(s, result))
         return;
     const uint32_t count = s->dataOperation.bytes;
     s->moved += count;
-    if (s->request.progress != nullptr)
-        s->request.progress(s->request.progressContext, -1, count);
+    for (uint32_t reported = 0; s->request.progress != nullptr && reported < count; reported += FTP_PIECE_SIZE) {
+        const uint32_t piece = count - reported < FTP_PIECE_SIZE ? count - reported : FTP_PIECE_SIZE;
+        s->request.progress(s->request.progressContext, -1, piece);
+    }
     SendNextPiece(s);
 }
 
 void SendNextPiece(FtpSession* s) {
-    const size_t count = fread(s->piece, 1, sizeof s->piece, s->file);
+    const size_t count = fread(s->storChunk, 1, sizeof s->storChunk, s->file);
     if (count > 0)
         FtpSession_SendData(s, static_cast<uint32_t>(count), OnPieceSent);
     else if (ferror(s->file))

@@ -82,7 +82,17 @@ bool AppendUpgradeFailure(const std::string& folder, int32_t code) {
 
 int32_t UpgradeDevice(const CServerKeeper& keeper, const std::string& firmwarePath,
                       const DeviceUpgradeOptions& options) {
-    const int32_t result = Run(keeper, firmwarePath, options);
+    DeviceUpgradeOptions run = options;
+    AsyncService* own = nullptr;
+    int32_t result = 0;
+    if (run.service == nullptr) {
+        result = AsyncService_Initial(&own, 1);
+        run.service = own;
+    }
+    if (result == 0)
+        result = Run(keeper, firmwarePath, run);
+    if (own != nullptr)
+        AsyncService_Release(&own);
     if (result != 0)
         AppendUpgradeFailure(options.failLogFolder.empty() ? platform::StateDirectory() : options.failLogFolder,
                              result);

@@ -16,7 +16,10 @@ namespace upgrade {
 struct DeviceUpgradeOptions {
     UpgradeProgressCallback progress = nullptr; // required
     void* userData = nullptr;
-    AsyncService* service = nullptr;            // required: HTTP requests and the FTP session run on it
+    // The HTTP requests and the FTP session run on it. Null: the run makes a service of its own, so devices
+    // upgraded at once each move their data on a thread of their own (16 uploads on one service thread ran
+    // at half the speed of 16 curl processes).
+    AsyncService* service = nullptr;
     UpgradeWaits waits{};                       // all zero: the program's durations
     std::string failLogFolder;                  // empty: the state folder
 };
