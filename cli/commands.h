@@ -16,5 +16,6 @@ int RunUpgradeCommand(int argc, char** argv);
 int RunFwInfoCommand(int argc, char** argv);
 int RunPublicIpCommand(int argc, char** argv);
 int RunDdnsCommand(int argc, char** argv);
+int RunAccessInfoCommand(int argc, char** argv);
 
 #endif

@@ -45,6 +45,9 @@ const Subcommand kSubcommands[] = {
     {"ddns", RunDdnsCommand,
      "ddns register|request-key|check-ip [--mac MAC] [--host-name NAME] [--email ADDRESS] "
      "[--password-file FILE | --password -] [--firmware-version V] [--server NAME] [--timeout S] [--json]"},
+    {"access-info", RunAccessInfoCommand,
+     "access-info --mac MAC | --host HOST [--json] [--export-html FILE] [--favourites] [--yes] [--seconds S] "
+     "[--port P] [--password-file FILE | --password -] [--timeout MS]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},
