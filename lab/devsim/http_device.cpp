@@ -53,6 +53,8 @@ bool HttpDevice::Load(const HttpDeviceConfig& config, std::string* error) {
         *error = config.paramsPath + ": " + *error;
         return false;
     }
+    if (!wireless_.Load(config.wireless, error))
+        return false;
     for (const auto& preset : config.presets)
         params_.Set(preset.first, preset.second);
     factoryParams_ = params_;
@@ -99,6 +101,8 @@ DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
     } else if ((path == kPppoeTestStart || path == kPppoeTestStop || path == kPppoeTestResultCgi) &&
                config_.scripts.count(kPppoeTestResultCgi) != 0) {
         PppoeTest(path, &answer);
+    } else if (wireless_.Serves(path)) {
+        answer.body = wireless_.Answer(path, data, &answer.events);
     } else if (config_.scripts.count(path) != 0) {
         answer.body = NextScriptedReply(path);
     } else {

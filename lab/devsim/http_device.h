@@ -11,6 +11,7 @@
 #include "lab/devsim/http_device_config.h"
 #include "lab/devsim/http_request.h"
 #include "lab/devsim/param_list.h"
+#include "lab/devsim/wireless_sim.h"
 
 namespace devsim {
 
@@ -20,7 +21,7 @@ struct DeviceAnswer {
     std::string body;
     std::string authScheme; // for the log (see AuthVerdict)
     std::string nc;
-    // "reboot", "restore", "password", "datetime", "pppoe-test-start", "pppoe-test-stop"
+    // "reboot", "restore", "password", "datetime", "pppoe-test-start", "pppoe-test-stop", "wlan-test-start"
     std::vector<std::string> events;
     bool paramsChanged = false;
 };
@@ -56,6 +57,7 @@ class HttpDevice {
     std::map<std::string, size_t> played_; // scripted CGI path -> replies given so far
     bool pppoeTestRunning_ = false;
     std::unique_ptr<DeviceAuth> auth_;
+    WirelessSim wireless_;
 };
 
 } // namespace devsim

@@ -95,6 +95,13 @@ bool ApplyHttpDeviceWord(const std::string& word, const std::string& baseDir, Ht
     const bool bare = equals == std::string::npos;
     const std::string key = word.substr(0, equals);
     const std::string value = bare ? "" : word.substr(equals + 1);
+    bool wirelessKey = false;
+    if (!ApplyWirelessWord(key, value, baseDir, &device->wireless, &wirelessKey) && wirelessKey) {
+        *reason = "bad value in '" + word + "'";
+        return false;
+    }
+    if (wirelessKey)
+        return true;
     unsigned long number = 0;
     bool ok = true;
     if (key == "address") {
@@ -136,6 +143,9 @@ bool ApplyHttpDeviceWord(const std::string& word, const std::string& baseDir, Ht
         ok = ParseNumber(value, kMaxCount, count) && *count > 0;
     } else if (const char* path = ScriptedCgi(key)) {
         device->scripts[path] = SplitScript(value);
+    } else if (key == "domain") {
+        // The regulatory domain is a parameter of the device; the line puts it over the fixture's.
+        device->presets.emplace_back("wireless_domain", value);
     } else {
         *reason = "unknown key '" + key + "'";
         return false;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "lab/devsim/wireless_sim.h"
+
 namespace devsim {
 
 enum class HttpAuthKind {
@@ -35,6 +37,7 @@ struct HttpDeviceConfig {
     // Replies played by the status CGIs and the PPPoE test's result CGI, by path: each request answers the
     // next one, the last one repeats. A status CGI without a script does not exist (404).
     std::map<std::string, std::vector<std::string>> scripts;
+    WirelessSimConfig wireless; // the access points around the device and its channel CGI
     // Set by the one-identity mode, not by the file: the device's name in the log and in its state file
     // (its MAC) instead of ADDRESS:PORT, and parameters written over the fixture's (its factory values too).
     std::string id;

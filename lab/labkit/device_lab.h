@@ -28,7 +28,8 @@ class DeviceSimulator {
                                                   const Options& options, std::string* error);
 
     // One logged event: `device` is the MAC (12 upper-case hex digits); `kind` is up, down, reboot,
-    // restore, password, datetime, pppoe-test-start or pppoe-test-stop; `address` is set for up.
+    // restore, password, datetime, pppoe-test-start, pppoe-test-stop or wlan-test-start; `address` is set
+    // for up.
     struct Event {
         std::string device, kind, address;
     };
