@@ -1,5 +1,6 @@
 #include "app/keeper_operations.h"
 
+#include "app/access_info_dialog.h"
 #include "app/application.h"
 #include "app/restore_session.h"
 #include "app/setup_workers.h"
@@ -25,8 +26,27 @@ TitleBanner BannerFonts(const CKX2AppBase& app) {
     return {wxBitmap(), *wxNORMAL_FONT, *wxNORMAL_FONT};
 }
 
+// Shows the access information of a connected device modally; the busy notice stays while the dialog asks
+// the device and the check-IP services what its links need.
+void OpenAccessInformation(CKX2AppBase& app, wxWindow* parent, CServerKeeper& keeper) {
+    AccessDialogEnvironment environment;
+    environment.prompter = &app.Prompter();
+    environment.network.networkCase = app.NetworkType();
+    environment.network.internetReachable = app.Connected();
+    environment.network.routerForwardsPorts = app.UpnpPortForwarding();
+    environment.banner = BannerFonts(app);
+    std::unique_ptr<CKX2DlgAccessInfo> dialog;
+    {
+        const std::unique_ptr<IBusyNotice> loading = app.Prompter().ShowBusy(kLoadingText);
+        dialog = std::make_unique<CKX2DlgAccessInfo>(parent, keeper, environment);
+        if (dialog->Initialise() != 0)
+            return;
+    }
+    dialog->ShowModal();
+}
+
 // What the wizard takes from the application: its prompter, the PC's network and the network keeper's
-// free-address suggestion, and the banner fonts.
+// free-address suggestion, the banner fonts, and the access information it opens after a successful apply.
 SetupWizardEnvironment WizardEnvironment(CKX2AppBase& app, ISetupWorkers& workers) {
     SetupWizardEnvironment environment;
     environment.prompter = &app.Prompter();
@@ -48,6 +68,9 @@ SetupWizardEnvironment WizardEnvironment(CKX2AppBase& app, ISetupWorkers& worker
     const TitleBanner fonts = BannerFonts(app);
     environment.titleFont = fonts.titleFont;
     environment.textFont = fonts.textFont;
+    environment.showAccessInformation = [&app](wxWindow* parent, CServerKeeper& keeper) {
+        OpenAccessInformation(app, parent, keeper);
+    };
     return environment;
 }
 
@@ -75,10 +98,6 @@ std::unique_ptr<CServerKeeper> CKeeperOperations::ConnectTo(const DeviceRecord& 
     return keeper;
 }
 
-void CKeeperOperations::TellNotAvailable(const char* operationName) const {
-    app_.Prompter().Show(PromptInformation(operationName, N_("This function is not available in this version.")));
-}
-
 bool CKeeperOperations::Setup(wxWindow* parent, const DeviceRecord& device, bool smartSetup) {
     std::unique_ptr<CServerKeeper> keeper = ConnectTo(device);
     if (!keeper)
@@ -99,12 +118,10 @@ bool CKeeperOperations::Setup(wxWindow* parent, const DeviceRecord& device, bool
     return true;
 }
 
-bool CKeeperOperations::ShowAccessInformation(wxWindow*, const DeviceRecord& device) {
+bool CKeeperOperations::ShowAccessInformation(wxWindow* parent, const DeviceRecord& device) {
     std::unique_ptr<CServerKeeper> keeper = ConnectTo(device);
-    if (!keeper)
-        return false;
-    const std::unique_ptr<IBusyNotice> loading = app_.Prompter().ShowBusy(kLoadingText);
-    TellNotAvailable(N_("Access Information"));
+    if (keeper)
+        OpenAccessInformation(app_, parent, *keeper);
     return false;
 }
 

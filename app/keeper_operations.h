@@ -1,7 +1,7 @@
 // The device operations of the program: each connects to the device through a server keeper (which asks
 // for the password and says why a connection fails or a model is not supported). Setup then shows the
-// setup wizard, the upgrade its dialog for all the chosen devices, and the restore runs on its worker;
-// access information says, once connected, that its dialog is not available in this version yet.
+// setup wizard (and after a successful apply the access information), the upgrade its dialog for all the
+// chosen devices, access information its dialog, and the restore runs on its worker.
 #ifndef SETROVA_APP_KEEPER_OPERATIONS_H
 #define SETROVA_APP_KEEPER_OPERATIONS_H
 
@@ -32,7 +32,6 @@ class CKeeperOperations : public IDeviceOperations {
     // Connects, logs in and loads the device's settings; null when that failed (the keeper's prompts were
     // the report).
     std::unique_ptr<CServerKeeper> ConnectTo(const DeviceRecord& device) const;
-    void TellNotAvailable(const char* operationName) const;
 
     CKX2AppBase& app_;
 };

@@ -22,10 +22,11 @@ extern char** environ;
 
 namespace {
 
-// Only web addresses go to a browser: another scheme could make xdg-open run a local file or a program, and a
-// control character has no place in an address.
+// Only web and stream addresses go to a browser (xdg-open hands an rtsp address to the desktop's media
+// player): another scheme could make xdg-open run a local file or a program, and a control character has no
+// place in an address.
 bool IsWebAddress(const char* url) {
-    static const char* const kSchemes[] = {"http://", "https://"};
+    static const char* const kSchemes[] = {"http://", "https://", "rtsp://"};
     size_t schemeLength = 0;
     for (const char* scheme : kSchemes) {
         if (strncasecmp(url, scheme, std::strlen(scheme)) == 0)

@@ -53,4 +53,6 @@ void CKX2DlgSetup::OnApplyFinished(int32_t result) {
         return;
     }
     prompter.Show(PromptInformation(N_("Apply Setting Status"), N_("Applying settings to the device succeeded!")));
+    if (environment_.showAccessInformation)
+        environment_.showAccessInformation(GetParent(), keeper_);
 }

@@ -37,6 +37,9 @@ struct SetupWizardEnvironment {
     ISetupWorkers* workers = nullptr;
     wxFont titleFont;                 // the banner's title line
     wxFont textFont;                  // the banner's subtitle line
+    // Opens the access information of the device modally after a successful apply (over `parent`, the
+    // window the wizard was opened from); null: the success message is all.
+    std::function<void(wxWindow* parent, CServerKeeper& keeper)> showAccessInformation;
 };
 
 class CKX2DlgSetup : public wxDialog {

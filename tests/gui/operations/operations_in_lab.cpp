@@ -20,6 +20,8 @@ namespace {
 constexpr int kListedWithinMs = 5000;
 constexpr int kSearchWaitShownWithinMs = 2000;
 constexpr int kSearchWaitEndsWithinMs = 15000;
+// The wizard's whole run up to the access information after its apply.
+constexpr int kAccessInfoWithinMs = 600000;
 
 void CopyText(const std::string& text, char* out, size_t size) {
     std::strncpy(out, text.c_str(), size - 1);
@@ -64,6 +66,14 @@ bool OperationsInLab::SearchAfterTheOperationEnded() {
 }
 
 void OperationsInLab::RunWizard(const char* button, const std::function<void(wxWindow&)>& script) {
+    accessInfoShown_ = false;
+    WindowWatch accessInfo(
+        kAccessInfoTitle,
+        [this](wxWindow& dialog) {
+            accessInfoShown_ = true;
+            ClickButton(dialog, "m_btnAccessInfoExit");
+        },
+        kAccessInfoWithinMs);
     WindowWatch watch(kSetupWizardTitle, [&](wxWindow& wizard) {
         script(wizard);
         auto* dialog = dynamic_cast<wxDialog*>(&wizard);

@@ -11,6 +11,7 @@
 // The titles by which the tests find the setup wizard and the wait window of the main dialog's search.
 inline constexpr const char* kSetupWizardTitle = "Setrova - Setup Your Device";
 inline constexpr const char* kSearchWaitTitle = "Search Devices";
+inline constexpr const char* kAccessInfoTitle = "Setrova - Access Information";
 
 class OperationsInLab : public MainDialogInLab {
   protected:
@@ -27,9 +28,14 @@ class OperationsInLab : public MainDialogInLab {
                        uint32_t capability = 0);
     // Opens the setup wizard with the main dialog's button `button` and runs `script` on it; returns when the
     // wizard has ended. A script stopped by a failed assertion leaves the wizard open: it is ended as Cancel
-    // would.
+    // would. The access information that a successful apply opens is closed with Exit; AccessInfoShown
+    // tells whether it was.
     void RunWizard(const char* button, const std::function<void(wxWindow&)>& script);
+    bool AccessInfoShown() const { return accessInfoShown_; }
     void TearDown() override;
+
+  private:
+    bool accessInfoShown_ = false;
 };
 
 // "02-5E-7A-61-01-01" for "025E7A610101".

@@ -251,6 +251,7 @@ TEST_F(SetupWizardInTheLab, AManualSetupLeavesTheNewHostNameAndPasswordOnTheDevi
     const std::vector<std::string> lines = TakeMessages();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+    EXPECT_TRUE(AccessInfoShown()) << "no access information after the apply";
     EXPECT_EQ(Param(kApplyMac, "system_hostname"), kNewHostName);
     EXPECT_GT(DeviceEventCount(*devices_, kApplyMac, "reboot"), 0u);
 
