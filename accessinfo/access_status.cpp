@@ -20,41 +20,40 @@ const char* NetworkTypeText(const AccessStatusFacts& facts) {
     }
 }
 
-const char* UpnpText(int32_t status) {
-    switch (status) {
-    case 0:
-        return N_("Normal");
-    case SERVER_KEEPER_E_UPNP_STATUS_01:
+// A background job's status as the keeper reports it (DDNS update, UPnP port forwarding): its codes and the
+// line for success and for a device that does not support the job.
+struct JobStatusTexts {
+    int32_t failed;
+    int32_t disabled;
+    int32_t inProgress;
+    int32_t noStatus;
+    int32_t unsupported;
+    const char* successText;
+    const char* unsupportedText;
+};
+
+const char* JobText(int32_t status, const JobStatusTexts& job) {
+    if (status == 0)
+        return job.successText;
+    if (status == job.failed)
         return N_("Failed");
-    case SERVER_KEEPER_E_UPNP_STATUS_02:
+    if (status == job.disabled)
         return N_("Disabled");
-    case SERVER_KEEPER_E_UPNP_IN_PROGRESS:
-    case SERVER_KEEPER_E_UPNP_NO_STATUS:
+    if (status == job.inProgress || status == job.noStatus)
         return N_("Unknown");
-    case SERVER_KEEPER_E_UPNP_STATUS_OTHER:
-        return N_("Your device does not support UPnP port forwarding.");
-    default:
-        return N_("Error");
-    }
+    if (status == job.unsupported)
+        return job.unsupportedText;
+    return N_("Error");
 }
 
-const char* DdnsText(int32_t status) {
-    switch (status) {
-    case 0:
-        return N_("Success");
-    case SERVER_KEEPER_E_DDNS_STATUS_01:
-        return N_("Failed");
-    case SERVER_KEEPER_E_DDNS_STATUS_02:
-        return N_("Disabled");
-    case SERVER_KEEPER_E_DDNS_IN_PROGRESS:
-    case SERVER_KEEPER_E_DDNS_NO_STATUS:
-        return N_("Unknown");
-    case SERVER_KEEPER_E_DDNS_STATUS_OTHER:
-        return N_("Your device does not support DDNS.");
-    default:
-        return N_("Error");
-    }
-}
+const JobStatusTexts kUpnpTexts = {SERVER_KEEPER_E_UPNP_STATUS_01, SERVER_KEEPER_E_UPNP_STATUS_02,
+                                   SERVER_KEEPER_E_UPNP_IN_PROGRESS, SERVER_KEEPER_E_UPNP_NO_STATUS,
+                                   SERVER_KEEPER_E_UPNP_STATUS_OTHER, N_("Normal"),
+                                   N_("Your device does not support UPnP port forwarding.")};
+const JobStatusTexts kDdnsTexts = {SERVER_KEEPER_E_DDNS_STATUS_01, SERVER_KEEPER_E_DDNS_STATUS_02,
+                                   SERVER_KEEPER_E_DDNS_IN_PROGRESS, SERVER_KEEPER_E_DDNS_NO_STATUS,
+                                   SERVER_KEEPER_E_DDNS_STATUS_OTHER, N_("Success"),
+                                   N_("Your device does not support DDNS.")};
 
 const char* PppoeText(int32_t result, uint32_t state) {
     if (result != 0)
@@ -100,9 +99,9 @@ std::string PortsText(const AccessStatusFacts& facts) {
 AccessStatusLines AccessInfo_StatusLines(const AccessStatusFacts& facts) {
     AccessStatusLines lines;
     lines.networkType = NetworkTypeText(facts);
-    lines.upnp = UpnpText(facts.upnpStatus);
+    lines.upnp = JobText(facts.upnpStatus, kUpnpTexts);
     lines.upnpPorts = PortsText(facts);
-    lines.ddns = DdnsText(facts.ddnsStatus);
+    lines.ddns = JobText(facts.ddnsStatus, kDdnsTexts);
     lines.pppoe = PppoeText(facts.pppoeResult, facts.pppoeState);
     lines.wireless = WirelessText(facts);
     return lines;
