@@ -166,7 +166,7 @@ int AccessExport_WriteFile(const std::string& path, const std::string& content) 
 }
 
 int AccessExport_MakeFolder(const std::string& folder) {
-    if (folder.empty() || folder[0] != '/')
+    if (folder.empty())
         return EINVAL;
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
@@ -175,5 +175,6 @@ int AccessExport_MakeFolder(const std::string& folder) {
         if (slash == std::string::npos)
             break;
     }
-    return IsFolder(folder) ? 0 : ENOTDIR;
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }

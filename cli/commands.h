@@ -17,5 +17,6 @@ int RunFwInfoCommand(int argc, char** argv);
 int RunPublicIpCommand(int argc, char** argv);
 int RunDdnsCommand(int argc, char** argv);
 int RunAccessInfoCommand(int argc, char** argv);
+int RunReportCommand(int argc, char** argv);
 
 #endif

@@ -48,6 +48,9 @@ const Subcommand kSubcommands[] = {
     {"access-info", RunAccessInfoCommand,
      "access-info --mac MAC | --host HOST [--json] [--export-html FILE] [--favourites] [--yes] [--seconds S] "
      "[--port P] [--password-file FILE | --password -] [--timeout MS]"},
+    {"report", RunReportCommand,
+     "report [--mac MAC]... --out DIR [--yes] [--seconds S] [--port P] [--password-file FILE | --password -] "
+     "[--timeout MS]"},
     {"command", RunCommandCommand,
      "command URL [--post]  --host HOST [--port P] [--user U] [--password-file FILE | --password -] "
      "[--timeout MS]"},

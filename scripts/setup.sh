@@ -15,7 +15,7 @@ packages=(
     lighttpd
     vsftpd libpam-pwdfile
     miniupnpd miniupnpd-nftables
-    libssl-dev
+    libssl-dev libqrencode-dev zbar-tools python3
     curl
     libwxgtk3.2-dev xvfb xauth imagemagick fonts-dejavu-core gettext
     help2man
