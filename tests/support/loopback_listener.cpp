@@ -7,11 +7,6 @@
 #include <cstdlib>
 
 int ListenOnLoopback(uint16_t port, int backlog, bool reuseAddress, uint16_t* boundPort) {
-    return ListenOnAddress("127.0.0.1", port, backlog, reuseAddress, boundPort);
-}
-
-int ListenOnAddress(const std::string& ipText, uint16_t port, int backlog, bool reuseAddress,
-                    uint16_t* boundPort) {
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (reuseAddress) {
         const int yes = 1;
@@ -19,10 +14,10 @@ int ListenOnAddress(const std::string& ipText, uint16_t port, int backlog, bool 
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t length = sizeof address;
-    if (listener < 0 || inet_pton(AF_INET, ipText.c_str(), &address.sin_addr) != 1 ||
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, backlog) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         std::abort();

@@ -28,9 +28,9 @@ bool WaitReadable(int socket, const std::atomic<bool>& stop, int timeoutMs = kCl
     return false;
 }
 
-// A listener on `address` at `port` (0: any free one), which may take a port a closed connection holds.
-int ListenOn(const std::string& address, uint16_t port, uint16_t* outPort) {
-    return ListenOnAddress(address, port, 4, true, outPort);
+// A listener on 127.0.0.1 at `port` (0: any free one), which may take a port a closed connection holds.
+int ListenOn(uint16_t port, uint16_t* outPort) {
+    return ListenOnLoopback(port, 4, true, outPort);
 }
 
 void CloseSocket(int* socket) {
@@ -83,10 +83,9 @@ std::vector<FtpAnswer> ListingAnswers(const std::string& listing) {
     return {Reply("200 Type set to A\r\n"), Passive(), SendData(listing)};
 }
 
-ScriptedFtpServer::ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort,
-                                     const std::string& listenAddress)
-    : greeting_(std::move(greeting)), answers_(std::move(answers)), listenAddress_(listenAddress) {
-    listener_ = ListenOn(listenAddress_, listenPort, &port_);
+ScriptedFtpServer::ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort)
+    : greeting_(std::move(greeting)), answers_(std::move(answers)) {
+    listener_ = ListenOn(listenPort, &port_);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -200,7 +199,7 @@ bool ScriptedFtpServer::Answer(int control, const FtpAnswer& answer) {
 void ScriptedFtpServer::Listen(const FtpAnswer& answer, int control) {
     CloseSocket(&dataListener_);
     uint16_t port = 0;
-    dataListener_ = ListenOn(listenAddress_, answer.passivePort, &port);
+    dataListener_ = ListenOn(answer.passivePort, &port);
     SendAll(control, "227 Entering Passive Mode (" + answer.passiveHost + "," + std::to_string(port / 256) +
                          "," + std::to_string(port % 256) + ")\r\n");
 }

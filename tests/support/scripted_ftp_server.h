@@ -1,8 +1,7 @@
 // A hand-made FTP server for the client's tests: it greets, then answers each command line of one control
 // connection with the next scripted answer (in pieces, silently, with a passive data listener, or moving
 // data on it), records every command line and every file it was sent, and answers lines beyond the script
-// with "502". Everything listens on 127.0.0.1 unless another address is given (a lab device's, from a thread
-// inside the device's namespace); the server's thread ends when the object goes.
+// with "502". Everything listens on 127.0.0.1; the server's thread ends when the object goes.
 #ifndef SETROVA_TESTS_SUPPORT_SCRIPTED_FTP_SERVER_H
 #define SETROVA_TESTS_SUPPORT_SCRIPTED_FTP_SERVER_H
 
@@ -43,9 +42,8 @@ std::vector<FtpAnswer> ListingAnswers(const std::string& listing);
 
 class ScriptedFtpServer {
   public:
-    // listenPort 0: any free port. The control and data listeners listen on `listenAddress`.
-    ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort = 0,
-                      const std::string& listenAddress = "127.0.0.1");
+    // listenPort 0: any free port.
+    ScriptedFtpServer(FtpAnswer greeting, std::vector<FtpAnswer> answers, uint16_t listenPort = 0);
     ~ScriptedFtpServer();
 
     uint16_t port() const { return port_; }
@@ -64,7 +62,6 @@ class ScriptedFtpServer {
 
     FtpAnswer greeting_;
     std::vector<FtpAnswer> answers_;
-    std::string listenAddress_;
     int listener_ = -1;
     int dataListener_ = -1;
     uint16_t port_ = 0;
