@@ -18,5 +18,6 @@ int RunPublicIpCommand(int argc, char** argv);
 int RunDdnsCommand(int argc, char** argv);
 int RunAccessInfoCommand(int argc, char** argv);
 int RunReportCommand(int argc, char** argv);
+int RunWifiCommand(int argc, char** argv);
 
 #endif

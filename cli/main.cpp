@@ -48,6 +48,10 @@ const Subcommand kSubcommands[] = {
     {"access-info", RunAccessInfoCommand,
      "access-info --mac MAC | --host HOST [--json] [--export-html FILE] [--favourites] [--yes] [--seconds S] "
      "[--port P] [--password-file FILE | --password -] [--timeout MS]"},
+    {"wifi", RunWifiCommand,
+     "wifi survey|channels|test --mac MAC | --host HOST [--ssid SSID] [--bssid BSSID] [--key-file FILE | --key -] "
+     "[--channel N] [--pc-address A] [--json] [--yes] [--seconds S] [--port P] [--password-file FILE | "
+     "--password -] [--timeout MS]"},
     {"report", RunReportCommand,
      "report [--mac MAC]... --out DIR [--yes] [--seconds S] [--port P] [--password-file FILE | --password -] "
      "[--timeout MS]"},
@@ -75,7 +79,7 @@ void PrintHelp() {
     std::printf("\nOptions:\n"
                 "  -h, --help         shows this help (also after a command name, for its own)\n"
                 "  --version          shows the version\n");
-    std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test, upgrade):\n%s",
+    std::printf("\nOptions of the device commands (params, command, info, setup, restore, status, pppoe-test, wifi, upgrade):\n%s",
                 kConnectionUsage);
     std::printf("\nThe DDNS commands (public-ip, ddns) reach the check-IP services and the maker DDNS server by their\n"
                 "built-in names. --check-ip-hosts H0,H1,H2,H3 (or SETROVA_CHECKIP_HOSTS) and --server NAME (or\n"

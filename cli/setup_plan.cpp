@@ -112,8 +112,11 @@ std::vector<SetupRefusal> CSetupPlan::Check(const std::vector<FieldRule>& rules)
 std::vector<SetupChange> CSetupPlan::Changes() const {
     std::vector<SetupChange> changes;
     for (const SetupSave& save : saves_) {
+        // A group's commit and the fields it saves back unchanged are no changes (and a commit has no text).
+        if (!save.named)
+            continue;
         const std::string& before = current_.at(save.field);
-        if (save.named && save.text != before)
+        if (save.text != before)
             changes.push_back({save.entry, before, save.text});
     }
     return changes;

@@ -117,8 +117,8 @@ TEST_F(ServerKeeperWirelessLab, SurveyListsTheDevicesLinesLastFirstWithoutOtherM
     for (const SurveyAccessPoint& ap : list)
         names.push_back(ap.ssid);
     // "odd-mode" has mode 2; "hidden-net" is listed without its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"peer", "", "say\"hi\"", "lab-wep", "lab-wpa2"}));
-    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(names, (std::vector<std::string>{"peer", "", "say\"hi\"", "lab-wep", "lab-wpa2", "lab-wpa2-only"}));
+    ASSERT_EQ(list.size(), 6u);
     EXPECT_TRUE(list[0].adhoc);
     EXPECT_EQ(list[4].bssid, "00:1A:2B:3C:4D:01");
     EXPECT_EQ(list[4].channel, " 6");
