@@ -52,8 +52,6 @@ class CKX2AppBase : public wxApp, public ISearchTarget, public IDeviceTableListe
     // The main search (null without a keeper).
     CSearchController* SearchController() const;
     ServerController* Controller() const { return controller_; }
-    // The socket service every device connection runs on (null before OnInitProgram).
-    AsyncService* Service() const { return asyncService_; }
     // How an upgrade asks for its firmware file (AppOptions).
     const std::function<wxString(wxWindow*)>& FirmwareFileChooser() const { return options_.chooseFirmwareFile; }
     IUserPrompter& Prompter() const { return *prompter_; }

@@ -74,18 +74,17 @@ SetupWizardEnvironment WizardEnvironment(CKX2AppBase& app, ISetupWorkers& worker
     return environment;
 }
 
-// What the upgrade dialog takes from the application: its prompter, the banner fonts, and each device
-// connected through a server keeper of its own, logged in as "root", upgraded on the program's socket
-// service with the failures logged in the state folder.
+// What the upgrade dialog takes from the application: its prompter, the banner fonts, the file choice, and
+// each device connected through a server keeper of its own, logged in as "root", and upgraded on a socket
+// service of its own run (the devices' uploads move on threads of their own), with the failures logged in
+// the state folder.
 UpgradeDialogEnvironment UpgradeEnvironment(CKX2AppBase& app) {
     UpgradeDialogEnvironment environment;
     environment.prompter = &app.Prompter();
     environment.banner = BannerFonts(app);
     environment.chooseFirmwareFile = app.FirmwareFileChooser();
-    upgrade::DeviceUpgradeOptions options;
-    options.service = app.Service();
-    environment.connect =
-        upgrade::UpgradeBatch_KeeperConnect(app.Controller(), app.KeeperServices(), kUpgradeUserName, options);
+    environment.connect = upgrade::UpgradeBatch_KeeperConnect(app.Controller(), app.KeeperServices(),
+                                                              kUpgradeUserName, upgrade::DeviceUpgradeOptions());
     return environment;
 }
 

@@ -5,28 +5,9 @@
 
 namespace {
 
-ServerKeeperWaits LabKeeperWaits() {
-    ServerKeeperWaits waits;
-    waits.requestTimeoutMs = 5000;
-    waits.probeAttempts = 3;
-    waits.probePauseMs = 200;
-    waits.addressReloadPauseMs = 200;
-    waits.aliveEchoMs = 2000;
-    waits.downEchoMs = 10000;
-    waits.adhocPauseMs = 1000;
-    // Searches every second for 20 seconds: longer than a lab reboot, short for a device that never returns.
-    waits.searchSteps = 40;
-    waits.searchStepMs = 500;
-    waits.searchEverySteps = 2;
-    waits.linkLocalGraceMs = 1000;
-    waits.statusPauseMs = 200;
-    waits.pppoePollPauseMs = 200;
-    return waits;
-}
-
 const GuiTestAppRegistration kLabApp([] {
     AppOptions options;
-    options.serverKeeperWaits = LabKeeperWaits();
+    options.serverKeeperWaits = LabServerKeeperWaits();
     return NewLabApp(options);
 });
 

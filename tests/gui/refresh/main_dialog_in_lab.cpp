@@ -60,6 +60,25 @@ wxApp* NewLabApp(AppOptions options) {
     return new CKX2App(options);
 }
 
+ServerKeeperWaits LabServerKeeperWaits() {
+    ServerKeeperWaits waits;
+    waits.requestTimeoutMs = 5000;
+    waits.probeAttempts = 3;
+    waits.probePauseMs = 200;
+    waits.addressReloadPauseMs = 200;
+    waits.aliveEchoMs = 2000;
+    waits.downEchoMs = 10000;
+    waits.adhocPauseMs = 1000;
+    // Searches every second for 20 seconds: longer than a lab reboot, short for a device that never returns.
+    waits.searchSteps = 40;
+    waits.searchStepMs = 500;
+    waits.searchEverySteps = 2;
+    waits.linkLocalGraceMs = 1000;
+    waits.statusPauseMs = 200;
+    waits.pppoePollPauseMs = 200;
+    return waits;
+}
+
 CKX2App& MainDialogInLab::App() {
     return *static_cast<CKX2App*>(wxTheApp);
 }

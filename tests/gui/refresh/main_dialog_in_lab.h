@@ -22,6 +22,11 @@ class wxApp;
 // and folders. For the program's GuiTestAppRegistration.
 wxApp* NewLabApp(AppOptions options);
 
+// Server keeper waits cut to fit the lab's devices, which answer at once and reboot in a few seconds (the
+// program's own waits stay as they are): a device that never comes back, or never answers, is given up
+// within seconds.
+ServerKeeperWaits LabServerKeeperWaits();
+
 class MainDialogInLab : public testing::Test {
   protected:
     void SetUp() override;
