@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cstring>
+#include <cerrno>
 
 #include "accessinfo/access_export.h"
 #include "platform/browser.h"
