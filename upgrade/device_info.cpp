@@ -44,10 +44,10 @@ int32_t ReadConfigOverFtp(const DeviceInfoSources& sources, const UpgradeConnect
     if (!folder.Create())
         return UPGRADE_E_FILE_WRITE;
     FtpServerSettings server{};
-    std::strncpy(server.host, device.address, sizeof(server.host) - 1);
+    std::snprintf(server.host, sizeof(server.host), "%s", device.address);
     server.port = kDefaultFtpPort;
-    std::strncpy(server.user, device.user[0] ? device.user : kDefaultFtpUser, sizeof(server.user) - 1);
-    std::strncpy(server.password, device.password, sizeof(server.password) - 1);
+    std::snprintf(server.user, sizeof(server.user), "%s", device.user[0] ? device.user : kDefaultFtpUser);
+    std::snprintf(server.password, sizeof(server.password), "%s", device.password);
     server.timeoutMs = sources.timeoutMs;
     FtpSession* session = nullptr;
     int32_t result = FtpClient_ConnectWait(sources.service, &server, &session, nullptr);
