@@ -1,6 +1,7 @@
 // The access information from the main dialog against a simulated device and the lab's check-IP services
 // (the lab PC is behind a router, so its public address is asked): the links as the device and the PC's
-// network make them, a warning button only where a link warns, the advanced panel's status lines, and the
+// network make them, a warning button only where a link warns, the advanced panel's status lines (asked again
+// at each opening), and the
 // export to the desktop replacing the file of an earlier export. With SETROVA_SCREENSHOT_DIR set the dialog
 // with its advanced panel is saved there as access_info.png.
 #include <sys/stat.h>
@@ -89,6 +90,13 @@ class AccessInfoInTheLab : public OperationsInLab {
 
     uint32_t analysedNetworkCase_ = 0;
 
+    static size_t PppoeStatusRequests() {
+        size_t count = 0;
+        for (const auto& request : devices_->Requests(kCameraMac))
+            count += request.path == "/cgi-bin/admin/pppoe_stat.cgi";
+        return count;
+    }
+
     static std::unique_ptr<lab::DeviceSimulator> devices_;
     static std::vector<std::unique_ptr<lab::CheckIpService>> services_;
     static std::string suiteError_;
@@ -125,8 +133,15 @@ TEST_F(AccessInfoInTheLab, TheLinksWarningsStatusAndExportOfADevice) {
         EXPECT_TRUE(Shown(dialog, "m_bbtnWarnInternet"));
         EXPECT_TRUE(Shown(dialog, "m_bbtnWarnMobile"));
 
+        // Each opening of the advanced panel asks the device its PPPoE state again.
+        const size_t pppoeAsked = PppoeStatusRequests();
         ClickButton(dialog, "m_btnAdvInfo");
         EXPECT_TRUE(Shown(dialog, "m_pnlAccessInfoAdv"));
+        ClickButton(dialog, "m_btnAdvInfo");
+        EXPECT_FALSE(Shown(dialog, "m_pnlAccessInfoAdv"));
+        ClickButton(dialog, "m_btnAdvInfo");
+        EXPECT_TRUE(Shown(dialog, "m_pnlAccessInfoAdv"));
+        EXPECT_EQ(PppoeStatusRequests(), pppoeAsked + 2);
         EXPECT_EQ(LabelOf(dialog, "m_staticTextStatus_UPnPPort"), "8080, 554, 5556, 5557, 5558, 5559");
         EXPECT_EQ(LabelOf(dialog, "m_staticTextStatus_Wireless"), "Your device does not support wireless.");
 
