@@ -56,7 +56,8 @@ int TakeAction(const std::string& word, WifiOptions* options, std::string* error
     const struct {
         const char* word;
         WifiAction action;
-    } kActions[] = {{"survey", WifiAction::kSurvey}, {"channels", WifiAction::kChannels}, {"test", WifiAction::kTest}};
+    } kActions[] = {
+        {"survey", WifiAction::kSurvey}, {"channels", WifiAction::kChannels}, {"test", WifiAction::kTest}};
     for (const auto& entry : kActions) {
         if (word == entry.word && options->action == WifiAction::kNone) {
             options->action = entry.action;
@@ -64,7 +65,7 @@ int TakeAction(const std::string& word, WifiOptions* options, std::string* error
         }
     }
     *error = options->action != WifiAction::kNone ? "name one of survey, channels, test only"
-                                                   : "the action is one of survey, channels, test";
+                                                  : "the action is one of survey, channels, test";
     return -1;
 }
 
@@ -72,8 +73,8 @@ int TakeOption(int argc, char** argv, int* index, WifiOptions* options, std::str
     const std::string name = argv[*index];
     if (name.rfind("-", 0) != 0)
         return TakeAction(name, options, error);
-    if (name != "--ssid" && name != "--bssid" && name != "--key-file" && name != "--key" && name != "--channel" &&
-        name != "--pc-address")
+    if (name != "--ssid" && name != "--bssid" && name != "--key-file" && name != "--key" &&
+        name != "--channel" && name != "--pc-address")
         return 0;
     if (*index + 1 >= argc) {
         *error = name + " needs a value";
@@ -127,8 +128,8 @@ int Survey(CServerKeeper& keeper, bool json) {
                         separator, JsonString(ap.number).c_str(), JsonString(ap.ssid).c_str(),
                         JsonString(SiteSurvey_ModeWord(ap)).c_str(), JsonString(ap.bssid).c_str(),
                         JsonString(ap.channel).c_str(), JsonString(SiteSurvey_EncryptionWord(ap)).c_str(),
-                        JsonString(SiteSurvey_AlgorithmWord(ap)).c_str(), JsonString(ap.encryptionCode).c_str(),
-                        JsonString(ap.signal).c_str());
+                        JsonString(SiteSurvey_AlgorithmWord(ap)).c_str(),
+                        JsonString(ap.encryptionCode).c_str(), JsonString(ap.signal).c_str());
             separator = ", ";
         }
         std::printf("], %s}\n", KeeperResultJson(result).c_str());
@@ -139,8 +140,9 @@ int Survey(CServerKeeper& keeper, bool json) {
     for (const SurveyAccessPoint& ap : list) {
         std::printf("%-3s %-32s %-15s %-17s %-7s %-10s %-6s %s\n", TerminalText(ap.number).c_str(),
                     TerminalText(ap.ssid.empty() ? "(hidden)" : ap.ssid).c_str(), SiteSurvey_ModeWord(ap),
-                    TerminalText(ap.bssid).c_str(), TerminalText(ap.channel).c_str(), SiteSurvey_EncryptionWord(ap),
-                    (TerminalText(ap.signal) + "%").c_str(), SiteSurvey_AlgorithmWord(ap));
+                    TerminalText(ap.bssid).c_str(), TerminalText(ap.channel).c_str(),
+                    SiteSurvey_EncryptionWord(ap), (TerminalText(ap.signal) + "%").c_str(),
+                    SiteSurvey_AlgorithmWord(ap));
     }
     return 0;
 }
@@ -152,7 +154,8 @@ int Channels(CServerKeeper& keeper, bool json) {
     const bool fromDevice = region == kChannelRegionFromDevice;
     if (json) {
         std::printf("{\"first\": %u, \"last\": %u, \"source\": %s, \"region\": %s}\n", first, last,
-                    fromDevice ? "\"device\"" : "\"region\"", fromDevice ? "null" : std::to_string(region).c_str());
+                    fromDevice ? "\"device\"" : "\"region\"",
+                    fromDevice ? "null" : std::to_string(region).c_str());
     } else if (fromDevice) {
         std::printf("channels: %u-%u (from the device)\n", first, last);
     } else {
@@ -176,7 +179,9 @@ void PrintTestOutcome(const std::string& ssid, int32_t result, const TWirelessCo
                       const TWirelessConfig& found, bool json) {
     const bool joined = result == 0;
     const bool wep = tested.encryption == 1 && joined;
-    const char* authentication = found.authentication == 2 ? "Shared" : found.authentication == 1 ? "Open" : "";
+    const char* authentication = found.authentication == 2   ? "Shared"
+                                 : found.authentication == 1 ? "Open"
+                                                             : "";
     if (json) {
         std::printf("{\"ssid\": %s, \"joined\": %s, \"authentication\": %s, \"key_index\": %s, %s}\n",
                     JsonString(ssid).c_str(), JsonBool(joined),
@@ -210,18 +215,20 @@ int Test(CServerKeeper& keeper, const WifiOptions& options, bool json) {
     AccessPointChoice choice;
     result = AccessPoint_Choose(*ap, keeper.Wpa2Capable(), answers, *keeper.Services().prompter, &choice);
     if (result == OS_FAIL) {
-        std::fprintf(stderr, "setrova-cli wifi: Invalid SSID Format: It should contain only a~z, A~Z, 0~9, /, -, _, "
-                             "=, +, * and space characters.\n");
+        std::fprintf(stderr,
+                     "setrova-cli wifi: Invalid SSID Format: It should contain only a~z, A~Z, 0~9, /, -, _, "
+                     "=, +, * and space characters.\n");
         return 1;
     }
     if (result) {
-        std::fprintf(stderr, "setrova-cli wifi: no network chosen%s%s\n", answers.Reason().empty() ? "" : ": ",
-                     answers.Reason().c_str());
+        std::fprintf(stderr, "setrova-cli wifi: no network chosen%s%s\n",
+                     answers.Reason().empty() ? "" : ": ", answers.Reason().c_str());
         return 1;
     }
     std::string pcAddress = options.pcAddress;
     if (pcAddress.empty() && !RouteSource_AddressTowards(keeper.IpText(), &pcAddress)) {
-        std::fprintf(stderr, "setrova-cli wifi: no route to the device; name the PC's address with --pc-address\n");
+        std::fprintf(stderr,
+                     "setrova-cli wifi: no route to the device; name the PC's address with --pc-address\n");
         return 1;
     }
     result = keeper.TestWirelessConnection(choice.config, pcAddress);

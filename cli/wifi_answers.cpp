@@ -19,9 +19,10 @@ bool CCliAccessPointAnswers::Once(bool* asked, const std::optional<T>& answer, T
 
 bool CCliAccessPointAnswers::AskHiddenSsid(std::string* ssid) {
     // The hidden network's name is the --ssid that chose it.
-    return Once(&ssidAsked_, std::optional<std::string>(answers_.ssid), ssid, "",
-                "the hidden network's name (--ssid) is refused: it must have 1 to 32 characters: a~z, A~Z, 0~9, "
-                "/, ., -, _, =, +, * and space");
+    return Once(
+        &ssidAsked_, std::optional<std::string>(answers_.ssid), ssid, "",
+        "the hidden network's name (--ssid) is refused: it must have 1 to 32 characters: a~z, A~Z, 0~9, "
+        "/, ., -, _, =, +, * and space");
 }
 
 bool CCliAccessPointAnswers::AskAdhocChannel(uint32_t* channel) {

@@ -1,7 +1,7 @@
-// setrova-cli wifi test's answers to the questions of an access-point choice (settings/access_point_choice.h):
-// the hidden network's name from --ssid, the ad-hoc channel from --channel, the key from --key-file or
-// standard input. Each question is answered once: a choice that asks again has refused the answer, and the
-// second time is a cancel, with the reason kept for the command's message.
+// setrova-cli wifi test's answers to the questions of an access-point choice
+// (settings/access_point_choice.h): the hidden network's name from --ssid, the ad-hoc channel from --channel,
+// the key from --key-file or standard input. Each question is answered once: a choice that asks again has
+// refused the answer, and the second time is a cancel, with the reason kept for the command's message.
 #ifndef SETROVA_CLI_WIFI_ANSWERS_H
 #define SETROVA_CLI_WIFI_ANSWERS_H
 

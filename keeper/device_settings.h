@@ -22,8 +22,23 @@ enum class BooleanStyle : uint32_t {
     kTrueCapitalised = 7, // "True" / "False"
 };
 
-// TWirelessConfig::algorithm of a device that has no "wireless_algorithm" setting.
+// The values of TWirelessConfig's numbered fields: mode, encryption, algorithm, key format, authentication.
+constexpr uint32_t kWirelessInfrastructure = 1;
+constexpr uint32_t kWirelessAdhoc = 2;
+constexpr uint32_t kWirelessEncryptionNone = 0;
+constexpr uint32_t kWirelessEncryptionWep = 1;
+constexpr uint32_t kWirelessEncryptionWpaPsk = 2;
+constexpr uint32_t kWirelessEncryptionWpa2Psk = 3;
+constexpr uint32_t kWirelessAlgorithmTkip = 1;
+constexpr uint32_t kWirelessAlgorithmAes = 2;
+// The algorithm of a device that has no "wireless_algorithm" setting.
 constexpr uint32_t kNoAlgorithmSetting = 4;
+constexpr uint32_t kWirelessKeyFormatHex = 1;
+constexpr uint32_t kWirelessKeyFormatAscii = 2;
+// The authentication of a WEP network chosen from the survey, until its connection test finds it.
+constexpr uint32_t kWirelessAuthenticationUnknown = 0;
+constexpr uint32_t kWirelessAuthenticationOpen = 1;
+constexpr uint32_t kWirelessAuthenticationShared = 2;
 
 // The device's wireless settings.
 struct TWirelessConfig {

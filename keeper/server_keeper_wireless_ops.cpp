@@ -30,10 +30,6 @@ constexpr char kChannelCgi[] = "/cgi-bin/admin/wlan_ch.cgi";
 constexpr uint32_t kChannelReplySize = 512;
 constexpr uint32_t kDomainSize = 512;
 
-constexpr uint32_t kWep = 1;
-constexpr uint32_t kOpen = 1;
-constexpr uint32_t kShared = 2;
-
 bool IsRead(int32_t result) {
     return result == SERVER_OK || result == SERVER_MORE_DATA;
 }
@@ -56,9 +52,10 @@ int32_t CServerKeeper::ReadWirelessTestResult(std::string* reply) {
                                                                           : kTestRecordTimeoutMs;
     std::vector<char> buffer(kTestResultReplySize, '\0');
     uint32_t size = kTestResultReplySize;
-    const int32_t result = ServerController_SendRequestBlock(controller_, &info, kTestResultCgi, 0, buffer.data(),
-                                                             &size, services_.waits.wirelessResultTimeoutMs);
-    reply->assign(buffer.data(), strnlen(buffer.data(), size < kTestResultReplySize ? size : kTestResultReplySize));
+    const int32_t result = ServerController_SendRequestBlock(
+        controller_, &info, kTestResultCgi, 0, buffer.data(), &size, services_.waits.wirelessResultTimeoutMs);
+    reply->assign(buffer.data(),
+                  strnlen(buffer.data(), size < kTestResultReplySize ? size : kTestResultReplySize));
     Trace("[Wireless Connect testing] Server Return:" + *reply);
     return IsRead(result) ? SERVER_OK : result;
 }
@@ -80,7 +77,7 @@ int32_t CServerKeeper::TestWirelessConnection(const TWirelessConfig& config, con
         result = ReadWirelessTestResult(&reply);
     if (result || WirelessTest_Status(reply) != kWirelessTestJoined)
         return OS_FAIL;
-    if (config.encryption == kWep)
+    if (config.encryption == kWirelessEncryptionWep)
         TakeWepDiscovery(config, reply);
     return SERVER_OK;
 }
@@ -95,7 +92,7 @@ void CServerKeeper::TakeWepDiscovery(const TWirelessConfig& tested, const std::s
     const struct {
         const char* word;
         uint32_t authentication;
-    } kAuthentications[] = {{"shared", kShared}, {"open", kOpen}};
+    } kAuthentications[] = {{"shared", kWirelessAuthenticationShared}, {"open", kWirelessAuthenticationOpen}};
     for (const auto& entry : kAuthentications) {
         if (strcasecmp(authentication.c_str(), entry.word) != 0)
             continue;

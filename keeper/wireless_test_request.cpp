@@ -14,13 +14,6 @@ constexpr size_t kDiscoveryFields = 4;
 constexpr size_t kAsciiWep64 = 5;
 constexpr size_t kAsciiWep128 = 13;
 
-constexpr uint32_t kInfrastructure = 1;
-constexpr uint32_t kAdhoc = 2;
-constexpr uint32_t kNoEncryption = 0;
-constexpr uint32_t kWep = 1;
-constexpr uint32_t kWpaPsk = 2;
-constexpr uint32_t kWpa2Psk = 3;
-
 bool BreaksALine(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
@@ -38,18 +31,18 @@ std::string HexOfEachCharacter(const std::string& text) {
 // The text after "EZ_Key=", or false for an encryption the test has no key form for.
 bool KeyText(const TWirelessConfig& config, std::string* key) {
     switch (config.encryption) {
-    case kNoEncryption:
+    case kWirelessEncryptionNone:
         key->clear();
         return true;
-    case kWep: {
+    case kWirelessEncryptionWep: {
         const std::string& wep = config.keys[0];
         // A key of 5 or 13 characters is an ASCII key; the device takes it as hexadecimal digits.
         const bool ascii = wep.size() == kAsciiWep64 || wep.size() == kAsciiWep128;
         *key = ascii ? HexOfEachCharacter(wep) : WirelessTest_Quote(wep);
         return true;
     }
-    case kWpaPsk:
-    case kWpa2Psk:
+    case kWirelessEncryptionWpaPsk:
+    case kWirelessEncryptionWpa2Psk:
         *key = WirelessTest_Quote(config.preSharedKey);
         return true;
     default:
@@ -70,12 +63,13 @@ std::string WirelessTest_Quote(const std::string& text) {
     return quoted.size() > kQuotedMax ? text : quoted;
 }
 
-int32_t WirelessTest_BuildRequest(const TWirelessConfig& config, const std::string& pcAddress, std::string* url) {
+int32_t WirelessTest_BuildRequest(const TWirelessConfig& config, const std::string& pcAddress,
+                                  std::string* url) {
     url->clear();
-    if (config.mode != kInfrastructure && config.mode != kAdhoc)
+    if (config.mode != kWirelessInfrastructure && config.mode != kWirelessAdhoc)
         return OS_E_BAD_ARGUMENT;
-    for (const std::string* text : {&config.ssid, &config.keys[0], &config.preSharedKey,
-                                    &config.testEncryptionCode, &pcAddress}) {
+    for (const std::string* text :
+         {&config.ssid, &config.keys[0], &config.preSharedKey, &config.testEncryptionCode, &pcAddress}) {
         if (BreaksALine(*text))
             return OS_E_BAD_ARGUMENT;
     }
@@ -83,7 +77,7 @@ int32_t WirelessTest_BuildRequest(const TWirelessConfig& config, const std::stri
     if (!KeyText(config, &key))
         return OS_E_BAD_ARGUMENT;
     *url = "/cgi-bin/admin/wlconn_test_start.cgi?EZ_SSID=" + WirelessTest_Quote(config.ssid) +
-           "\nEZ_NetworkType=" + (config.mode == kInfrastructure ? "Infra" : "Adhoc") +
+           "\nEZ_NetworkType=" + (config.mode == kWirelessInfrastructure ? "Infra" : "Adhoc") +
            "\nEZ_Channel=" + std::to_string(config.channel) + "\nEZ_Encrypt=" + config.testEncryptionCode +
            "\nEZ_Key=" + key + "\nEZ_RemoteIP=" + pcAddress;
     return OS_OK;
@@ -93,7 +87,8 @@ std::string WirelessTest_Status(const std::string& reply) {
     return reply.size() < 3 ? std::string() : reply.substr(1, 2);
 }
 
-bool WirelessTest_ReadDiscovery(const std::string& reply, std::string* authentication, std::string* keyIndex) {
+bool WirelessTest_ReadDiscovery(const std::string& reply, std::string* authentication,
+                                std::string* keyIndex) {
     authentication->clear();
     keyIndex->clear();
     std::vector<std::string> fields;

@@ -23,7 +23,8 @@ std::string WirelessTest_Quote(const std::string& text);
 // 13-character (ASCII) key as two lower-case hexadecimal digits per character, any other quoted; WPA-PSK and
 // WPA2-PSK the quoted pre-shared key; no encryption nothing. 0 with *url set, or OS_E_BAD_ARGUMENT for a
 // mode or encryption without a test word, or a text holding CR, LF or NUL, which would break the lines.
-int32_t WirelessTest_BuildRequest(const TWirelessConfig& config, const std::string& pcAddress, std::string* url);
+int32_t WirelessTest_BuildRequest(const TWirelessConfig& config, const std::string& pcAddress,
+                                  std::string* url);
 
 // The status of a result answer: its second and third characters, "" for a shorter answer.
 std::string WirelessTest_Status(const std::string& reply);

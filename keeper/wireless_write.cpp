@@ -6,20 +6,13 @@
 
 namespace {
 
-constexpr uint32_t kInfrastructure = 1;
-constexpr uint32_t kAdhoc = 2;
-constexpr uint32_t kNoEncryption = 0;
-constexpr uint32_t kWep = 1;
-constexpr uint32_t kWpaPsk = 2;
-constexpr uint32_t kWpa2Psk = 3;
-constexpr uint32_t kAuthenticationUnknown = 0;
-
 // `word` (lower case) in the device's letter case; a device whose case the load could not tell gets
 // lower case, the form parameter devices use.
 std::string InCase(const char* word, LetterCase letterCase) {
     std::string text = word;
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool upper = letterCase == LetterCase::kUpper || (letterCase == LetterCase::kCapitalised && i == 0);
+        const bool upper =
+            letterCase == LetterCase::kUpper || (letterCase == LetterCase::kCapitalised && i == 0);
         if (upper)
             text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
     }
@@ -66,11 +59,11 @@ const char* AlgorithmWord(uint32_t algorithm) {
 int32_t PlanWep(const TWirelessConfig& config, std::vector<ParamWrite>* writes) {
     const char* keyFormat = KeyFormatWord(config.keyFormat);
     const char* authentication = AuthenticationWord(config.authentication);
-    if (!keyFormat || (!authentication && config.authentication != kAuthenticationUnknown))
+    if (!keyFormat || (!authentication && config.authentication != kWirelessAuthenticationUnknown))
         return OS_E_BAD_ARGUMENT;
     writes->push_back({"wireless_encrypt", config.encryptionIsWord ? "YES" : "1"});
-    writes->push_back({"wireless_keylength",
-                       std::to_string(config.keyLength) + (config.keyLengthSuffix ? "bit" : "")});
+    writes->push_back(
+        {"wireless_keylength", std::to_string(config.keyLength) + (config.keyLengthSuffix ? "bit" : "")});
     writes->push_back({"wireless_keyselect", std::to_string(config.defaultKey)});
     for (int key = 0; key < 4; ++key)
         writes->push_back({"wireless_key" + std::to_string(key + 1), config.keys[key]});
@@ -84,7 +77,7 @@ int32_t PlanWpa(const TWirelessConfig& config, std::vector<ParamWrite>* writes) 
     const char* algorithm = AlgorithmWord(config.algorithm);
     if (!algorithm)
         return OS_E_BAD_ARGUMENT;
-    writes->push_back({"wireless_encrypt", config.encryption == kWpaPsk ? "2" : "3"});
+    writes->push_back({"wireless_encrypt", config.encryption == kWirelessEncryptionWpaPsk ? "2" : "3"});
     writes->push_back({"wireless_presharedkey", config.preSharedKey});
     writes->push_back({"wireless_algorithm", algorithm});
     return OS_OK;
@@ -92,13 +85,13 @@ int32_t PlanWpa(const TWirelessConfig& config, std::vector<ParamWrite>* writes) 
 
 int32_t PlanEncryption(const TWirelessConfig& config, std::vector<ParamWrite>* writes) {
     switch (config.encryption) {
-    case kNoEncryption:
+    case kWirelessEncryptionNone:
         writes->push_back({"wireless_encrypt", config.encryptionIsWord ? "NO" : "0"});
         return OS_OK;
-    case kWep:
+    case kWirelessEncryptionWep:
         return PlanWep(config, writes);
-    case kWpaPsk:
-    case kWpa2Psk:
+    case kWirelessEncryptionWpaPsk:
+    case kWirelessEncryptionWpa2Psk:
         return PlanWpa(config, writes);
     default:
         return OS_E_BAD_ARGUMENT;
@@ -107,13 +100,14 @@ int32_t PlanEncryption(const TWirelessConfig& config, std::vector<ParamWrite>* w
 
 } // namespace
 
-int32_t WirelessWrite_Plan(const TWirelessConfig& config, bool parameterModel, std::vector<ParamWrite>* writes) {
+int32_t WirelessWrite_Plan(const TWirelessConfig& config, bool parameterModel,
+                           std::vector<ParamWrite>* writes) {
     writes->clear();
     std::vector<ParamWrite> planned;
     planned.push_back({"wireless_ssid", config.ssid});
-    if (config.mode == kInfrastructure) {
+    if (config.mode == kWirelessInfrastructure) {
         planned.push_back({"wireless_wlmode", parameterModel ? "Infra" : "0"});
-    } else if (config.mode == kAdhoc) {
+    } else if (config.mode == kWirelessAdhoc) {
         planned.push_back({"wireless_wlmode", parameterModel ? "Adhoc" : "1"});
         planned.push_back({"wireless_channel", std::to_string(config.channel)});
     } else {

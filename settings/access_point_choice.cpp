@@ -10,16 +10,6 @@
 namespace {
 
 constexpr size_t kSsidMaxCharacters = 32;
-constexpr uint32_t kInfrastructure = 1;
-constexpr uint32_t kAdhoc = 2;
-constexpr uint32_t kNoEncryption = 0;
-constexpr uint32_t kWep = 1;
-constexpr uint32_t kWpaPsk = 2;
-constexpr uint32_t kWpa2Psk = 3;
-constexpr uint32_t kTkip = 1;
-constexpr uint32_t kAes = 2;
-constexpr uint32_t kHexFormat = 1;
-constexpr uint32_t kAsciiFormat = 2;
 constexpr size_t kWpaKeyMin = 8;
 constexpr size_t kWpaHexKeyLength = 64;
 
@@ -51,7 +41,8 @@ int32_t AskHiddenName(IAccessPointAnswers& answers, IUserPrompter& prompter, Acc
             return SETUP_E_CANCELLED;
         const size_t characters = Utf8_CharacterCount(ssid);
         if (characters == 0 || characters > kSsidMaxCharacters) {
-            prompter.Show(PromptError(access_point_texts::kSsidLengthCaption, access_point_texts::kSsidLengthMessage));
+            prompter.Show(
+                PromptError(access_point_texts::kSsidLengthCaption, access_point_texts::kSsidLengthMessage));
             continue;
         }
         // A name the rule refuses is asked again without a word; the rule's own message comes on Next.
@@ -68,7 +59,8 @@ int32_t AskChannel(IAccessPointAnswers& answers, uint32_t* channel) {
     for (;;) {
         if (!answers.AskAdhocChannel(channel))
             return SETUP_E_CANCELLED;
-        if (*channel >= access_point_texts::kAdhocChannelFirst && *channel <= access_point_texts::kAdhocChannelLast)
+        if (*channel >= access_point_texts::kAdhocChannelFirst &&
+            *channel <= access_point_texts::kAdhocChannelLast)
             return OS_OK;
     }
 }
@@ -94,8 +86,8 @@ int32_t AskWpaKey(IAccessPointAnswers& answers, TWirelessConfig* config) {
 }
 
 // The encryption, its key and the test code's first character, by the list's encryption word.
-int32_t ChooseEncryption(const char* word, bool wpa2Capable, IAccessPointAnswers& answers, IUserPrompter& prompter,
-                         TWirelessConfig* config) {
+int32_t ChooseEncryption(const char* word, bool wpa2Capable, IAccessPointAnswers& answers,
+                         IUserPrompter& prompter, TWirelessConfig* config) {
     const bool wpa1 = Is(word, survey_texts::kWpa1);
     const bool wpa2Auto = Is(word, survey_texts::kWpa2Auto);
     const bool wpa2 = Is(word, survey_texts::kWpa2);
@@ -105,14 +97,14 @@ int32_t ChooseEncryption(const char* word, bool wpa2Capable, IAccessPointAnswers
     }
     if (!wpa1 && !wpa2Auto && !wpa2) {
         if (!Is(word, survey_texts::kWep)) {
-            config->encryption = kNoEncryption;
+            config->encryption = kWirelessEncryptionNone;
             return OS_OK;
         }
-        config->encryption = kWep;
+        config->encryption = kWirelessEncryptionWep;
         return AskWepKey(answers, prompter, config);
     }
     const bool useWpa2 = wpa2Capable && (wpa2Auto || wpa2);
-    config->encryption = useWpa2 ? kWpa2Psk : kWpaPsk;
+    config->encryption = useWpa2 ? kWirelessEncryptionWpa2Psk : kWirelessEncryptionWpaPsk;
     config->testEncryptionCode.resize(2, '0');
     config->testEncryptionCode[0] = useWpa2 ? '2' : '1';
     return AskWpaKey(answers, config);
@@ -122,20 +114,21 @@ int32_t ChooseEncryption(const char* word, bool wpa2Capable, IAccessPointAnswers
 // test code's second character then names.
 void ChooseAlgorithm(const char* word, TWirelessConfig* config) {
     if (Is(word, survey_texts::kTkip)) {
-        config->algorithm = kTkip;
+        config->algorithm = kWirelessAlgorithmTkip;
     } else if (Is(word, survey_texts::kAes)) {
-        config->algorithm = kAes;
-    } else if (config->encryption == kWpa2Psk || config->encryption == kWpaPsk) {
-        const bool aes = config->encryption == kWpa2Psk;
-        config->algorithm = aes ? kAes : kTkip;
+        config->algorithm = kWirelessAlgorithmAes;
+    } else if (config->encryption == kWirelessEncryptionWpa2Psk ||
+               config->encryption == kWirelessEncryptionWpaPsk) {
+        const bool aes = config->encryption == kWirelessEncryptionWpa2Psk;
+        config->algorithm = aes ? kWirelessAlgorithmAes : kWirelessAlgorithmTkip;
         config->testEncryptionCode[1] = aes ? '2' : '1';
     }
 }
 
 } // namespace
 
-int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capable, IAccessPointAnswers& answers,
-                           IUserPrompter& prompter, AccessPointChoice* choice) {
+int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capable,
+                           IAccessPointAnswers& answers, IUserPrompter& prompter, AccessPointChoice* choice) {
     *choice = AccessPointChoice{};
     TWirelessConfig& config = choice->config;
     config.testEncryptionCode = accessPoint.encryptionCode;
@@ -152,13 +145,13 @@ int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capabl
     }
 
     if (accessPoint.adhoc) {
-        config.mode = kAdhoc;
+        config.mode = kWirelessAdhoc;
         uint32_t channel = 0;
         if (const int32_t result = AskChannel(answers, &channel))
             return result;
         config.channel = static_cast<uint16_t>(channel);
     } else {
-        config.mode = kInfrastructure;
+        config.mode = kWirelessInfrastructure;
     }
 
     config.wpa2Capable = wpa2Capable;
@@ -172,24 +165,27 @@ int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capabl
 int32_t AccessPoint_CheckWepKey(const std::string& key, IUserPrompter& prompter, TWirelessConfig* config) {
     const size_t length = Utf8_CharacterCount(key);
     if (length != 5 && length != 10 && length != 13 && length != 26) {
-        prompter.Show(PromptError(access_point_texts::kWepLengthCaption, access_point_texts::kWepLengthMessage));
+        prompter.Show(
+            PromptError(access_point_texts::kWepLengthCaption, access_point_texts::kWepLengthMessage));
         return OS_FAIL;
     }
     if (!AllOf(key, IsAsciiAlnum)) {
-        prompter.Show(PromptError(access_point_texts::kWepFormatCaption, access_point_texts::kWepFormatMessage));
+        prompter.Show(
+            PromptError(access_point_texts::kWepFormatCaption, access_point_texts::kWepFormatMessage));
         return OS_FAIL;
     }
     config->defaultKey = 1;
     config->keys[0] = key;
     // 5 and 13 characters are ASCII keys, 10 and 26 hexadecimal ones, of 64 and 128 bits.
-    config->keyFormat = length == 5 || length == 13 ? kAsciiFormat : kHexFormat;
+    config->keyFormat = length == 5 || length == 13 ? kWirelessKeyFormatAscii : kWirelessKeyFormatHex;
     config->keyLength = length <= 10 ? 64 : 128;
     return OS_OK;
 }
 
 int32_t AccessPoint_CheckWpaKey(const std::string& key, TWirelessConfig* config) {
     const bool fits = key.size() >= kWpaKeyMin && key.size() <= kWpaHexKeyLength;
-    const bool acceptable = key.size() == kWpaHexKeyLength ? AllOf(key, IsHexDigit) : AllOf(key, IsAsciiAlnum);
+    const bool acceptable =
+        key.size() == kWpaHexKeyLength ? AllOf(key, IsHexDigit) : AllOf(key, IsAsciiAlnum);
     if (!fits || !acceptable)
         return OS_FAIL;
     config->preSharedKey = key;

@@ -55,8 +55,8 @@ struct AccessPointChoice {
 // TKIP 1 and AES 2 as the network says; with both (or none said) AES for WPA2-PSK, TKIP for WPA-PSK. The
 // test code is the access point's own, its first character "2" for WPA2-PSK and "1" for WPA-PSK, its
 // second "2" or "1" where the algorithm was chosen for both.
-int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capable, IAccessPointAnswers& answers,
-                           IUserPrompter& prompter, AccessPointChoice* choice);
+int32_t AccessPoint_Choose(const SurveyAccessPoint& accessPoint, bool wpa2Capable,
+                           IAccessPointAnswers& answers, IUserPrompter& prompter, AccessPointChoice* choice);
 
 // The WEP dialog's check of a key: 5, 10, 13 or 26 letters and digits (else the message of
 // kWepLengthCaption / kWepLengthMessage or kWepFormatCaption / kWepFormatMessage, and OS_FAIL). Sets

@@ -126,7 +126,8 @@ bool ApplyWirelessWord(const std::string& key, const std::string& value, const s
                        WirelessSimConfig* config, bool* handled) {
     *handled = true;
     if (key == "aps") {
-        config->accessPointsPath = value.empty() || value[0] == '/' || baseDir.empty() ? value : baseDir + "/" + value;
+        config->accessPointsPath =
+            value.empty() || value[0] == '/' || baseDir.empty() ? value : baseDir + "/" + value;
         return !value.empty();
     }
     if (key == "channels") {
@@ -142,7 +143,8 @@ bool ApplyWirelessWord(const std::string& key, const std::string& value, const s
     return false;
 }
 
-bool ParseAccessPointFile(const std::string& text, std::vector<SimAccessPoint>* accessPoints, std::string* error) {
+bool ParseAccessPointFile(const std::string& text, std::vector<SimAccessPoint>* accessPoints,
+                          std::string* error) {
     std::istringstream lines(text);
     int lineNumber = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -189,11 +191,13 @@ bool WirelessSim::Serves(const std::string& path) const {
            (config_.channelCgi && path == kChannelCgi);
 }
 
-std::string WirelessSim::Answer(const std::string& path, const std::string& data, std::vector<std::string>* events) {
+std::string WirelessSim::Answer(const std::string& path, const std::string& data,
+                                std::vector<std::string>* events) {
     if (path == kSurveyCgi)
         return Survey();
     if (path == kChannelCgi)
-        return "wlan_beginchannel=" + config_.channelBegin + "\r\nwlan_endchannel=" + config_.channelEnd + "\r\n";
+        return "wlan_beginchannel=" + config_.channelBegin + "\r\nwlan_endchannel=" + config_.channelEnd +
+               "\r\n";
     if (path == kTestStartCgi) {
         testStarted_ = true;
         resultReads_ = 0;
@@ -215,8 +219,9 @@ std::string WirelessSim::Survey() const {
     for (const SimAccessPoint& ap : accessPoints_) {
         const std::string ssid = ap.hidden ? "" : ap.ssid;
         char line[96];
-        std::snprintf(line, sizeof line, "%2u  %c %-32s %02zu %-17s %2u %-2s %2u", ++number, ap.mode, ssid.c_str(),
-                      ssid.size(), ap.bssid.c_str(), ap.channel, ap.security.c_str(), ap.signal);
+        std::snprintf(line, sizeof line, "%2u  %c %-32s %02zu %-17s %2u %-2s %2u", ++number, ap.mode,
+                      ssid.c_str(), ssid.size(), ap.bssid.c_str(), ap.channel, ap.security.c_str(),
+                      ap.signal);
         answer += line;
         answer += "\n";
     }

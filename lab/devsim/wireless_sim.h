@@ -16,11 +16,11 @@ struct SimAccessPoint {
     unsigned channel = 1;
     std::string security = "00"; // the survey's two-character code: encryption, algorithm
     unsigned signal = 50;
-    std::string key;             // the key that joins: WPA passphrase, or the WEP key as ASCII or hex digits
-    char mode = '0';             // as the survey writes it: '0' infrastructure, '1' ad-hoc, or any other
-    bool hidden = false;         // the survey shows no name
-    std::string auth = "Open";   // WEP: the authentication the device finds ("Open", "Shared")
-    unsigned keyIndex = 1;       // WEP: the key index the device finds
+    std::string key;           // the key that joins: WPA passphrase, or the WEP key as ASCII or hex digits
+    char mode = '0';           // as the survey writes it: '0' infrastructure, '1' ad-hoc, or any other
+    bool hidden = false;       // the survey shows no name
+    std::string auth = "Open"; // WEP: the authentication the device finds ("Open", "Shared")
+    unsigned keyIndex = 1;     // WEP: the key index the device finds
 };
 
 struct WirelessSimConfig {
@@ -37,7 +37,8 @@ bool ApplyWirelessWord(const std::string& key, const std::string& value, const s
 
 // Parses an access-point file: one access point per line as blank-separated key=value words, values
 // %XX-decoded; # starts a comment. False with "line N: reason".
-bool ParseAccessPointFile(const std::string& text, std::vector<SimAccessPoint>* accessPoints, std::string* error);
+bool ParseAccessPointFile(const std::string& text, std::vector<SimAccessPoint>* accessPoints,
+                          std::string* error);
 
 class WirelessSim {
   public:

@@ -10,8 +10,8 @@ TEST(ChannelRange, RegionOfDomain) {
     const struct {
         const char* domain;
         int32_t region;
-    } kCases[] = {{"U", 0}, {"c", 0}, {"e", 1}, {"E", 1}, {"s", 2}, {"F", 3}, {"a", 4}, {"I", 5},
-                  {"US", -1}, {"", -1}, {"X", -1}, {"1", -1}};
+    } kCases[] = {{"U", 0}, {"c", 0}, {"e", 1},   {"E", 1}, {"s", 2},  {"F", 3},
+                  {"a", 4}, {"I", 5}, {"US", -1}, {"", -1}, {"X", -1}, {"1", -1}};
     for (const auto& c : kCases)
         EXPECT_EQ(ChannelRange_RegionOfDomain(c.domain), c.region) << c.domain;
     uint32_t first = 0, last = 0;

@@ -26,12 +26,14 @@ struct WirelessDevice {
     const char* extra;  // wireless keys of its line
 };
 
-constexpr WirelessDevice kWpa2 = {{"00AA5F000001", "10.61.15.1", ""}, "gen3-oem-wpa2.params", "channels=1-13 domain=s"};
+constexpr WirelessDevice kWpa2 = {
+    {"00AA5F000001", "10.61.15.1", ""}, "gen3-oem-wpa2.params", "channels=1-13 domain=s"};
 constexpr WirelessDevice kWep = {{"00AA5F000002", "10.61.15.2", ""}, "gen6-marlow-wep.params", "domain=e"};
 constexpr WirelessDevice kUs = {{"00AA5F000003", "10.61.15.3", ""}, "gen6-marlow-wpa.params", "domain=US"};
-constexpr WirelessDevice kReversed = {{"00AA5F000004", "10.61.15.4", ""}, "gen6-marlow-wpa.params", "channels=13-1"};
-constexpr WirelessDevice kAbsurd = {{"00AA5F000005", "10.61.15.5", ""}, "gen6-marlow-wpa.params",
-                                    "channels=1-4294967295 domain=e"};
+constexpr WirelessDevice kReversed = {
+    {"00AA5F000004", "10.61.15.4", ""}, "gen6-marlow-wpa.params", "channels=13-1"};
+constexpr WirelessDevice kAbsurd = {
+    {"00AA5F000005", "10.61.15.5", ""}, "gen6-marlow-wpa.params", "channels=1-4294967295 domain=e"};
 constexpr WirelessDevice kNoDomain = {{"00AA5F000006", "10.61.15.6", ""}, "gen6-marlow-wpa.params", ""};
 constexpr WirelessDevice kNoWireless = {{"00AA5F000007", "10.61.15.7", ""}, "gen2-general.params", ""};
 const WirelessDevice kDevices[] = {kWpa2, kWep, kUs, kReversed, kAbsurd, kNoDomain, kNoWireless};
@@ -61,8 +63,9 @@ class ServerKeeperWirelessLab : public RebootingDeviceLab {
     static void SetUpTestSuite() {
         lab::DeviceSimulator::Options options;
         for (const WirelessDevice& device : kDevices) {
-            options.deviceLines.push_back(SimDeviceLine(device.device) + " params=" + lab::FixturePath(device.params) +
-                                          " aps=" + lab::FixturePath("wireless-lab.aps") + " " + device.extra);
+            options.deviceLines.push_back(
+                SimDeviceLine(device.device) + " params=" + lab::FixturePath(device.params) +
+                " aps=" + lab::FixturePath("wireless-lab.aps") + " " + device.extra);
         }
         StartDevices(options);
     }
@@ -117,7 +120,8 @@ TEST_F(ServerKeeperWirelessLab, SurveyListsTheDevicesLinesLastFirstWithoutOtherM
     for (const SurveyAccessPoint& ap : list)
         names.push_back(ap.ssid);
     // "odd-mode" has mode 2; "hidden-net" is listed without its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"peer", "", "say\"hi\"", "lab-wep", "lab-wpa2", "lab-wpa2-only"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"peer", "", "say\"hi\"", "lab-wep", "lab-wpa2", "lab-wpa2-only"}));
     ASSERT_EQ(list.size(), 6u);
     EXPECT_TRUE(list[0].adhoc);
     EXPECT_EQ(list[4].bssid, "00:1A:2B:3C:4D:01");
@@ -177,7 +181,8 @@ TEST_F(ServerKeeperWirelessLab, ConnectionTestJoinsWithTheRightKeyOnly) {
     EXPECT_EQ(starts[0], "EZ_SSID=\"lab-wpa2\"%0AEZ_NetworkType=Infra%0AEZ_Channel=0%0AEZ_Encrypt=22%0A"
                          "EZ_Key=\"wpa2passphrase\"%0AEZ_RemoteIP=10.61.0.10");
     // Every answer is traced, the device's "testing" one and its verdict.
-    EXPECT_NE(std::find(traces_.begin(), traces_.end(), "[Wireless Connect testing] Server Return:'02' testing\r\n"),
+    EXPECT_NE(std::find(traces_.begin(), traces_.end(),
+                        "[Wireless Connect testing] Server Return:'02' testing\r\n"),
               traces_.end());
 }
 
@@ -193,8 +198,9 @@ TEST_F(ServerKeeperWirelessLab, SsidAndKeyGoQuotedWithTheirQuotesEscaped) {
     EXPECT_EQ(keeper_->TestWirelessConnection(config, kPcAddress), 0);
     const std::vector<std::string> starts = TestStarts(kWpa2);
     ASSERT_FALSE(starts.empty());
-    EXPECT_EQ(starts.back(), "EZ_SSID=\"say\\\"hi\\\"\"%0AEZ_NetworkType=Infra%0AEZ_Channel=0%0AEZ_Encrypt=22%0A"
-                             "EZ_Key=\"quoted\\\\pass\\`\"%0AEZ_RemoteIP=10.61.0.10");
+    EXPECT_EQ(starts.back(),
+              "EZ_SSID=\"say\\\"hi\\\"\"%0AEZ_NetworkType=Infra%0AEZ_Channel=0%0AEZ_Encrypt=22%0A"
+              "EZ_Key=\"quoted\\\\pass\\`\"%0AEZ_RemoteIP=10.61.0.10");
     // A line break in the SSID would add a line of its own: refused, nothing sent.
     config.ssid = "lab\nEZ_Key=x";
     EXPECT_EQ(keeper_->TestWirelessConnection(config, kPcAddress), OS_E_BAD_ARGUMENT);

@@ -29,8 +29,8 @@ constexpr char kTestStart[] = "/cgi-bin/admin/wlconn_test_start.cgi";
 
 // The devices' lines: each a generation-2 device line with its own parameters and the lab's access points.
 std::string Extra(const char* params, const char* keys) {
-    return std::string("params=") + lab::FixturePath(params) + " aps=" + lab::FixturePath("wireless-lab.aps") +
-           " " + keys;
+    return std::string("params=") + lab::FixturePath(params) +
+           " aps=" + lab::FixturePath("wireless-lab.aps") + " " + keys;
 }
 const std::string kWpa2Extra = Extra("gen3-oem-wpa2.params", "channels=1-13");
 const std::string kWepExtra = Extra("gen6-marlow-wep.params", "domain=e");
@@ -43,7 +43,8 @@ class WifiCli : public SimDeviceCliLab {
   protected:
     static void SetUpTestSuite() { StartDevices({kWpa2, kWep, kSetup}); }
 
-    static ProgramRun Cli(std::vector<std::string> args, const std::optional<std::string>& input = std::nullopt) {
+    static ProgramRun Cli(std::vector<std::string> args,
+                          const std::optional<std::string>& input = std::nullopt) {
         return RunCli(std::move(args), kRunLimit, input);
     }
 
@@ -73,11 +74,12 @@ void ExpectNoSecret(const ProgramRun& run, const std::string& secret) {
 TEST_F(WifiCli, SurveyListsTheNetworksLastLineFirst) {
     const ProgramRun json = Cli({"wifi", "survey", "--mac", kWpa2.mac, "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
-    ExpectContainsAll(json.out,
-                      {"{\"number\": \" 7\", \"ssid\": \"peer\", \"mode\": \"Ad-Hoc\", \"bssid\": \"00:1A:2B:3C:4D:06\", "
-                       "\"channel\": \" 3\", \"encryption\": \"-\", \"algorithm\": \"\", \"code\": \"00\", "
-                       "\"signal\": \"10\"}",
-                       "\"ssid\": \"say\\\"hi\\\"\"", "\"result\": \"0x00000000\""});
+    ExpectContainsAll(
+        json.out,
+        {"{\"number\": \" 7\", \"ssid\": \"peer\", \"mode\": \"Ad-Hoc\", \"bssid\": \"00:1A:2B:3C:4D:06\", "
+         "\"channel\": \" 3\", \"encryption\": \"-\", \"algorithm\": \"\", \"code\": \"00\", "
+         "\"signal\": \"10\"}",
+         "\"ssid\": \"say\\\"hi\\\"\"", "\"result\": \"0x00000000\""});
     EXPECT_EQ(json.out.find("odd-mode"), std::string::npos);
     // Last line first: the hidden network (line 6) before lab-wep (line 3) before lab-wpa2-only (line 1).
     EXPECT_LT(json.out.find("00:1A:2B:3C:4D:05"), json.out.find("lab-wep"));
@@ -101,24 +103,27 @@ TEST_F(WifiCli, TestJoinsWithTheRightKeyOnlyAndNeverShowsIt) {
     const ProgramRun right = Cli({"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key-file",
                                   KeyFile("wpa2passphrase"), "--json"});
     EXPECT_EQ(right.status, 0) << right.err;
-    ExpectContainsAll(right.out, {"\"ssid\": \"lab-wpa2\"", "\"joined\": true", "\"result\": \"0x00000000\""});
+    ExpectContainsAll(right.out,
+                      {"\"ssid\": \"lab-wpa2\"", "\"joined\": true", "\"result\": \"0x00000000\""});
     ExpectNoSecret(right, "wpa2passphrase");
     ASSERT_FALSE(TestStarts(kWpa2).empty());
     EXPECT_EQ(TestStarts(kWpa2).back(), "EZ_SSID=\"lab-wpa2\"%0AEZ_NetworkType=Infra%0AEZ_Channel=0%0A"
                                         "EZ_Encrypt=22%0AEZ_Key=\"wpa2passphrase\"%0AEZ_RemoteIP=10.61.0.10");
 
-    const ProgramRun wrong =
-        Cli({"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key", "-"}, std::string("notthekey1\n"));
+    const ProgramRun wrong = Cli({"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key", "-"},
+                                 std::string("notthekey1\n"));
     EXPECT_EQ(wrong.status, 1) << wrong.err;
-    EXPECT_NE(wrong.out.find("lab-wpa2: the device could not join the network"), std::string::npos) << wrong.out;
+    EXPECT_NE(wrong.out.find("lab-wpa2: the device could not join the network"), std::string::npos)
+        << wrong.out;
     ExpectNoSecret(wrong, "notthekey1");
 }
 
 TEST_F(WifiCli, WepTestTellsTheAuthenticationAndKeyIndex) {
-    const ProgramRun run = Cli({"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wep", "--key", "-"},
-                               std::string("abcde\n"));
+    const ProgramRun run =
+        Cli({"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wep", "--key", "-"}, std::string("abcde\n"));
     EXPECT_EQ(run.status, 0) << run.err;
-    ExpectContainsAll(run.out, {"lab-wep: the device joined the network", "authentication: Shared", "key index: 3"});
+    ExpectContainsAll(run.out,
+                      {"lab-wep: the device joined the network", "authentication: Shared", "key index: 3"});
     ASSERT_FALSE(TestStarts(kWep).empty());
     EXPECT_NE(TestStarts(kWep).back().find("%0AEZ_Key=6162636465%0A"), std::string::npos);
 }
@@ -126,16 +131,16 @@ TEST_F(WifiCli, WepTestTellsTheAuthenticationAndKeyIndex) {
 // gen6-marlow-wep.params has no WPA2: a WPA2 network is refused, a "WPA2 Auto" one is joined with WPA-PSK.
 TEST_F(WifiCli, DeviceWithoutWpa2RefusesWpa2AndTestsWpa2AutoAsWpaPsk) {
     const size_t starts = TestStarts(kWep).size();
-    const ProgramRun refused = Cli({"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wpa2-only", "--key-file",
-                                    KeyFile("wpa2onlypass")});
+    const ProgramRun refused = Cli({"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wpa2-only",
+                                    "--key-file", KeyFile("wpa2onlypass")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("Incorrect AP: Invalid AP, camera does not support WPA2 encryption"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(TestStarts(kWep).size(), starts);
 
-    const ProgramRun automatic = Cli({"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wpa2", "--key-file",
-                                      KeyFile("wpa2passphrase")});
+    const ProgramRun automatic = Cli(
+        {"wifi", "test", "--mac", kWep.mac, "--ssid", "lab-wpa2", "--key-file", KeyFile("wpa2passphrase")});
     EXPECT_EQ(automatic.status, 0) << automatic.err;
     ASSERT_EQ(TestStarts(kWep).size(), starts + 1);
     EXPECT_NE(TestStarts(kWep).back().find("%0AEZ_Encrypt=11%0A"), std::string::npos);
@@ -148,13 +153,20 @@ TEST_F(WifiCli, RefusedBeforeAnythingIsSent) {
         int status;
         const char* message;
     } kCases[] = {
-        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2"}, 1,
+        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2"},
+         1,
          "no network chosen: the network needs its key: --key-file FILE or --key -"},
-        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key-file", KeyFile("short")}, 1,
+        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key-file", KeyFile("short")},
+         1,
          "the pre-shared key is refused"},
-        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "peer", "--channel", "12"}, 1, "--channel takes 1 to 11"},
-        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "nowhere"}, 1, "the device's survey lists no network nowhere"},
-        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key", "wpa2passphrase"}, 2,
+        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "peer", "--channel", "12"},
+         1,
+         "--channel takes 1 to 11"},
+        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "nowhere"},
+         1,
+         "the device's survey lists no network nowhere"},
+        {{"wifi", "test", "--mac", kWpa2.mac, "--ssid", "lab-wpa2", "--key", "wpa2passphrase"},
+         2,
          "--key takes only - (standard input)"},
         {{"wifi", "test", "--mac", kWpa2.mac}, 2, "name the network with --ssid"},
     };
@@ -167,13 +179,15 @@ TEST_F(WifiCli, RefusedBeforeAnythingIsSent) {
 }
 
 TEST_F(WifiCli, SetupPutsTheDeviceOnWifiAndFindsTheSettingsAfterItsReboot) {
-    const ProgramRun run = RunCli({"setup", "--mac", kSetup.mac, "--set", "wireless_ssid=lab-wpa2-only", "--set",
-                                   "wireless_encryption=wpa2-psk", "--set", "wireless_algorithm=aes",
-                                   "--secret-file", "wireless_pre_shared_key=" + KeyFile("wpa2onlypass"), "--json"},
-                                  kSetupRunLimit, std::nullopt);
+    const ProgramRun run =
+        RunCli({"setup", "--mac", kSetup.mac, "--set", "wireless_ssid=lab-wpa2-only", "--set",
+                "wireless_encryption=wpa2-psk", "--set", "wireless_algorithm=aes", "--secret-file",
+                "wireless_pre_shared_key=" + KeyFile("wpa2onlypass"), "--json"},
+               kSetupRunLimit, std::nullopt);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ExpectContainsAll(run.out, {"\"applied\": true", "\"verified\": true",
-                                "{\"name\": \"wireless_ssid\", \"old\": \"lab-wpa2\", \"new\": \"lab-wpa2-only\"}"});
+    ExpectContainsAll(run.out,
+                      {"\"applied\": true", "\"verified\": true",
+                       "{\"name\": \"wireless_ssid\", \"old\": \"lab-wpa2\", \"new\": \"lab-wpa2-only\"}"});
     ExpectNoSecret(run, "wpa2onlypass");
     EXPECT_EQ(Param(kSetup, "wireless_ssid"), "lab-wpa2-only");
     EXPECT_EQ(Param(kSetup, "wireless_encrypt"), "3");

@@ -30,9 +30,8 @@ std::string Built(const TWirelessConfig& config) {
 
 TEST(WirelessTestRequest, LinesOfAWpa2Test) {
     EXPECT_EQ(Built(Wpa2("lab net", "pass phrase")),
-              std::string(kStart) +
-                  "EZ_SSID=\"lab net\"\nEZ_NetworkType=Infra\nEZ_Channel=0\nEZ_Encrypt=22\n"
-                  "EZ_Key=\"pass phrase\"\nEZ_RemoteIP=10.61.0.10");
+              std::string(kStart) + "EZ_SSID=\"lab net\"\nEZ_NetworkType=Infra\nEZ_Channel=0\nEZ_Encrypt=22\n"
+                                    "EZ_Key=\"pass phrase\"\nEZ_RemoteIP=10.61.0.10");
 }
 
 TEST(WirelessTestRequest, QuotesEscapeQuoteBackslashAndBackQuote) {
@@ -55,16 +54,17 @@ TEST(WirelessTestRequest, WepKeyFormsAndAdhocChannel) {
         const char* key;
         const char* sent;
     } kCases[] = {
-        {"abcde", "6162636465"},                                 // 5 ASCII characters: 10 hex digits
-        {"ABCDEFGHIJKLM", "4142434445464748494a4b4c4d"},         // 13: 26 lower-case digits
-        {"0123456789", "\"0123456789\""},                        // 10 hex digits: quoted as typed
+        {"abcde", "6162636465"},                         // 5 ASCII characters: 10 hex digits
+        {"ABCDEFGHIJKLM", "4142434445464748494a4b4c4d"}, // 13: 26 lower-case digits
+        {"0123456789", "\"0123456789\""},                // 10 hex digits: quoted as typed
         {"00112233445566778899AABBCC", "\"00112233445566778899AABBCC\""},
     };
     for (const auto& c : kCases) {
         config.keys[0] = c.key;
-        EXPECT_EQ(Built(config), std::string(kStart) + "EZ_SSID=\"w\"\nEZ_NetworkType=Adhoc\nEZ_Channel=11\n"
-                                                       "EZ_Encrypt=40\nEZ_Key=" + c.sent +
-                                     "\nEZ_RemoteIP=10.61.0.10")
+        EXPECT_EQ(Built(config), std::string(kStart) +
+                                     "EZ_SSID=\"w\"\nEZ_NetworkType=Adhoc\nEZ_Channel=11\n"
+                                     "EZ_Encrypt=40\nEZ_Key=" +
+                                     c.sent + "\nEZ_RemoteIP=10.61.0.10")
             << c.key;
     }
     config.encryption = 0;
@@ -78,8 +78,12 @@ TEST(WirelessTestRequest, RefusesWhatWouldBreakTheLines) {
     TWirelessConfig noEncryption = Wpa2("n", "k");
     noEncryption.encryption = 4;
     const TWirelessConfig refused[] = {
-        Wpa2("a\nEZ_Key=x", "k"), Wpa2("a\r", "k"), Wpa2(std::string("a\0b", 3), "k"),
-        Wpa2("n", "key\nEZ_RemoteIP=1.2.3.4"), noMode, noEncryption,
+        Wpa2("a\nEZ_Key=x", "k"),
+        Wpa2("a\r", "k"),
+        Wpa2(std::string("a\0b", 3), "k"),
+        Wpa2("n", "key\nEZ_RemoteIP=1.2.3.4"),
+        noMode,
+        noEncryption,
     };
     for (const TWirelessConfig& config : refused) {
         std::string url = "left";

@@ -26,8 +26,7 @@ class ScriptedAnswers : public IAccessPointAnswers {
     bool AskWpaKey(std::string* key) override { return Next(&wpaKeys, key); }
 
   private:
-    template <typename T>
-    bool Next(std::deque<T>* list, T* out) {
+    template <typename T> bool Next(std::deque<T>* list, T* out) {
         ++asked;
         if (list->empty())
             return false;
@@ -106,8 +105,9 @@ TEST(AccessPointChoice, EncryptionAlgorithmAndTestCode) {
         EXPECT_EQ(choice.config.testEncryptionCode, c.testCode) << c.name;
         EXPECT_EQ(choice.config.wpa2Capable, c.result == OS_OK && c.wpa2Capable) << c.name;
         if (c.result == SETUP_E_CANCELLED) {
-            EXPECT_EQ(prompter.Lines(), std::vector<std::string>{
-                                            "Incorrect AP|Invalid AP, camera does not support WPA2 encryption"})
+            EXPECT_EQ(
+                prompter.Lines(),
+                std::vector<std::string>{"Incorrect AP|Invalid AP, camera does not support WPA2 encryption"})
                 << c.name;
             EXPECT_EQ(answers.asked, 0) << c.name;
         }
@@ -125,7 +125,8 @@ TEST(AccessPointChoice, AdhocAsksForAChannelOfOneToEleven) {
     EXPECT_EQ(answers.asked, 3);
 
     ScriptedAnswers cancelling;
-    EXPECT_EQ(AccessPoint_Choose(Ap("peer", "00", true), true, cancelling, prompter, &choice), SETUP_E_CANCELLED);
+    EXPECT_EQ(AccessPoint_Choose(Ap("peer", "00", true), true, cancelling, prompter, &choice),
+              SETUP_E_CANCELLED);
     ASSERT_EQ(AccessPoint_Choose(Ap("infra", "00"), true, cancelling, prompter, &choice), OS_OK);
     EXPECT_EQ(choice.config.mode, 1u);
     EXPECT_EQ(choice.config.channel, 0u);
@@ -143,16 +144,19 @@ TEST(AccessPointChoice, WepKeyCheck) {
         {"0123456789", OS_OK, nullptr, 1, 64},
         {"abcdefghijklm", OS_OK, nullptr, 2, 128},
         {"00112233445566778899aabbcc", OS_OK, nullptr, 1, 128},
-        {"abcdefghijkl", OS_FAIL, "Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters.", 0, 0},
+        {"abcdefghijkl", OS_FAIL, "Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters.",
+         0, 0},
         {"ab/de", OS_FAIL,
-         "Invalid WEP key Format|Invalid WEP key format! It should contain only a~z, A~Z, and 0~9 characters.", 0,
-         0},
+         "Invalid WEP key Format|Invalid WEP key format! It should contain only a~z, A~Z, and 0~9 "
+         "characters.",
+         0, 0},
     };
     for (const auto& c : kCases) {
         CScriptedPrompter prompter;
         TWirelessConfig config;
         EXPECT_EQ(AccessPoint_CheckWepKey(c.key, prompter, &config), c.result) << c.key;
-        EXPECT_EQ(prompter.Lines(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+        EXPECT_EQ(prompter.Lines(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
             << c.key;
         EXPECT_EQ(config.keyFormat, c.keyFormat) << c.key;
         EXPECT_EQ(config.keyLength, c.keyLength) << c.key;
@@ -175,8 +179,12 @@ TEST(AccessPointChoice, WpaKeyCheck) {
         std::string key;
         bool taken;
     } kCases[] = {
-        {"short12", false},          {"eightch8", true},          {std::string(63, 'a'), true},
-        {std::string(64, 'f'), true}, {std::string(64, 'g'), false}, {"pass phrase", false},
+        {"short12", false},
+        {"eightch8", true},
+        {std::string(63, 'a'), true},
+        {std::string(64, 'f'), true},
+        {std::string(64, 'g'), false},
+        {"pass phrase", false},
         {std::string(65, 'a'), false},
     };
     for (const auto& c : kCases) {

@@ -56,8 +56,8 @@ std::string LineOf(const char* number, const char* mode, const std::string& ssid
 
 TEST(SiteSurvey, DropsOtherModesAndListsTheLastLineFirst) {
     const std::string answer = LineOf(" 1", "0", "first", "33") + "\n" + LineOf(" 2", "2", "odd mode", "00") +
-                               "\n\n" + LineOf(" 3", "1", "adhoc", "40") + "\n" + LineOf(" 4", "0", "last", "11") +
-                               "\n";
+                               "\n\n" + LineOf(" 3", "1", "adhoc", "40") + "\n" +
+                               LineOf(" 4", "0", "last", "11") + "\n";
     const std::vector<SurveyAccessPoint> list = SiteSurvey_Read(answer);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].ssid, "last");
@@ -111,8 +111,12 @@ TEST(SiteSurvey, WordsOfEachCode) {
         const char* code;
         const char* encryption;
         const char* algorithm;
-    } kCases[] = {{"11", "WPA1", "TKIP"}, {"22", "WPA2", "AES"},  {"33", "WPA2 Auto", "TKIP/AES"},
-                  {"40", "WEP", ""},      {"00", "-", ""},        {"9x", "", ""},
+    } kCases[] = {{"11", "WPA1", "TKIP"},
+                  {"22", "WPA2", "AES"},
+                  {"33", "WPA2 Auto", "TKIP/AES"},
+                  {"40", "WEP", ""},
+                  {"00", "-", ""},
+                  {"9x", "", ""},
                   {"", "", ""}};
     for (const auto& c : kCases) {
         SurveyAccessPoint ap;
