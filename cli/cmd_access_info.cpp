@@ -3,7 +3,6 @@
 // --export-html the links page is written to a file, with --favourites the link entries are added to the
 // program's favourites.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,11 +10,10 @@
 #include "accessinfo/access_export.h"
 #include "accessinfo/access_info_helper.h"
 #include "cli/access_info_json.h"
+#include "cli/access_network.h"
 #include "cli/commands.h"
-#include "cli/ddns_session.h"
 #include "cli/json_text.h"
 #include "cli/keeper_session.h"
-#include "cli/smart_setup.h"
 
 namespace {
 
@@ -80,17 +78,9 @@ int RunAccessInfoCommand(int argc, char** argv) {
         return status;
 
     AccessNetwork network;
-    if (const char* hosts = std::getenv(kCheckIpHostsVariable); hosts != nullptr && hosts[0] != '\0') {
-        std::string error;
-        if (!ParseCheckIpHosts(hosts, &network.checkIpHosts, &error))
-            return KeeperUsageError(kAccessInfo, std::string(kCheckIpHostsVariable) + ": " + error);
-    }
     std::unique_ptr<CNetworkKeeper> networkKeeper;
-    if (int status = SmartSetup_AnalyseNetwork(kAccessInfo.name, &networkKeeper))
+    if (int status = AccessNetwork_Analyse(kAccessInfo, &networkKeeper, &network))
         return status;
-    network.networkCase = networkKeeper->NetworkType();
-    network.internetReachable = networkKeeper->Connected();
-    network.routerForwardsPorts = networkKeeper->IgdSupported();
 
     CKeeperSession session;
     if (int status = session.Open(kAccessInfo.name, options))

@@ -3,7 +3,6 @@
 // ports, links and warnings as access-info gives them, with a QR code beside each phone link.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,11 +13,10 @@
 #include "accessinfo/site_report.h"
 #include "brand/brand.h"
 #include "cli/access_info_json.h"
+#include "cli/access_network.h"
 #include "cli/commands.h"
-#include "cli/ddns_session.h"
 #include "cli/device_search.h"
 #include "cli/keeper_session.h"
-#include "cli/smart_setup.h"
 #include "discovery/device_table.h"
 #include "discovery/search_controller.h"
 #include "discovery/search_result_queue.h"
@@ -95,17 +93,9 @@ int RunReportCommand(int argc, char** argv) {
         return 1;
 
     AccessNetwork network;
-    if (const char* hosts = std::getenv(kCheckIpHostsVariable); hosts != nullptr && hosts[0] != '\0') {
-        std::string error;
-        if (!ParseCheckIpHosts(hosts, &network.checkIpHosts, &error))
-            return KeeperUsageError(kReport, std::string(kCheckIpHostsVariable) + ": " + error);
-    }
     std::unique_ptr<CNetworkKeeper> networkKeeper;
-    if (int status = SmartSetup_AnalyseNetwork(kReport.name, &networkKeeper))
+    if (int status = AccessNetwork_Analyse(kReport, &networkKeeper, &network))
         return status;
-    network.networkCase = networkKeeper->NetworkType();
-    network.internetReachable = networkKeeper->Connected();
-    network.routerForwardsPorts = networkKeeper->IgdSupported();
 
     std::vector<SiteReportDevice> devices;
     std::string json;

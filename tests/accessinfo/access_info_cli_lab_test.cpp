@@ -36,6 +36,15 @@ std::string ReadFile(const std::string& path) {
 
 class AccessInfoCli : public SimDeviceCliLab {
   protected:
+    static void GiveTheCameraAHostileAccessName() {
+        const rawhttp::Exchange change = rawhttp::Send(
+            kCamera.address, 80,
+            rawhttp::Get("/cgi-bin/admin/setparam.cgi?network_rtsp_s0_accessname=live%22%3E%3Cscript%3Ealert(%27x%27)"
+                         "%3C/script%3E"));
+        ASSERT_EQ(rawhttp::Status(change.reply), 200);
+        ASSERT_EQ(Param(kCamera, "network_rtsp_s0_accessname"), kHostileAccessName);
+    }
+
     static void SetUpTestSuite() {
         StartDevices({kCamera});
         const lab::LabEnvironment& lab = lab::Current();
@@ -72,12 +81,7 @@ TEST_F(AccessInfoCli, LinksUseTheDdnsNameAndThePublicAddressIsAsked) {
 }
 
 TEST_F(AccessInfoCli, ExportReplacesThePageAndEscapesTheDeviceTexts) {
-    const rawhttp::Exchange change = rawhttp::Send(
-        kCamera.address, 80,
-        rawhttp::Get("/cgi-bin/admin/setparam.cgi?network_rtsp_s0_accessname=live%22%3E%3Cscript%3Ealert(%27x%27)"
-                     "%3C/script%3E"));
-    ASSERT_EQ(rawhttp::Status(change.reply), 200);
-    ASSERT_EQ(Param(kCamera, "network_rtsp_s0_accessname"), kHostileAccessName);
+    ASSERT_NO_FATAL_FAILURE(GiveTheCameraAHostileAccessName());
 
     const std::string page = home_.path() + "/links.html";
     {
@@ -112,11 +116,7 @@ std::vector<std::string> SvgImages(const std::string& page) {
 }
 
 TEST_F(AccessInfoCli, TheSiteReportHoldsEscapedTextsAndQrCodesThatDecodeToTheLinks) {
-    const rawhttp::Exchange change = rawhttp::Send(
-        kCamera.address, 80,
-        rawhttp::Get("/cgi-bin/admin/setparam.cgi?network_rtsp_s0_accessname=live%22%3E%3Cscript%3Ealert(%27x%27)"
-                     "%3C/script%3E"));
-    ASSERT_EQ(rawhttp::Status(change.reply), 200);
+    ASSERT_NO_FATAL_FAILURE(GiveTheCameraAHostileAccessName());
     const std::string folder = home_.path() + "/report";
     const ProgramRun run = RunCli({"report", "--mac", kCamera.mac, "--out", folder}, 120s, std::nullopt);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
