@@ -24,6 +24,9 @@ wxDECLARE_EVENT(SETROVA_EVT_SETUP_FINISHED, wxThreadEvent);
 // CThread_PPPoETest has had the device try a PPPoE account and put the device's own back; GetInt() is the
 // result (0: the account works).
 wxDECLARE_EVENT(SETROVA_EVT_PPPOE_TEST_FINISHED, wxThreadEvent);
+// CThread_DoDDNSClientFunc has run the DDNS page's request with the maker's DDNS service; GetInt() is the
+// DDNS client's result (0 success).
+wxDECLARE_EVENT(SETROVA_EVT_DDNS_CLIENT_FINISHED, wxThreadEvent);
 // A worker of the firmware upgrade has upgraded its device (or failed to); the handler reads the counts and
 // results from the run itself.
 wxDECLARE_EVENT(SETROVA_EVT_UPGRADE_DEVICE_FINISHED, wxThreadEvent);

@@ -2,6 +2,7 @@
 
 #include "app/app_events.h"
 #include "app/worker_thread.h"
+#include "prompt/user_prompt.h"
 
 void CSetupWorkers::ShowProgress(wxWindow* owner, const wxString& title, const wxString& message, uint32_t gaugeStep,
                                  uint32_t gaugeIntervalMs) {
@@ -34,4 +35,23 @@ bool CSetupWorkers::StartPppoeTest(wxWindow* target, CServerKeeper& keeper, cons
         pppoeTestBound_ = true;
     }
     return CWorkerThread::StartWorkerOrTell(new CThread_PPPoETest(target, keeper, user, password), prompter_);
+}
+
+// A DDNS worker that cannot be started is told with the page's own words, not as a fatal error: the user
+// can simply try again.
+bool CSetupWorkers::StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& request,
+                                     std::function<void(int32_t)> finished) {
+    ddnsFinished_ = std::move(finished);
+    if (!ddnsBound_) {
+        target->Bind(SETROVA_EVT_DDNS_CLIENT_FINISHED, [this](wxThreadEvent& event) {
+            if (ddnsFinished_)
+                ddnsFinished_(event.GetInt());
+        });
+        ddnsBound_ = true;
+    }
+    if (CWorkerThread::StartWorker(new CThread_DoDDNSClientFunc(target, request)) ==
+        CWorkerThread::StartResult::kStarted)
+        return true;
+    prompter_.Show(PromptInformation(N_("Message"), N_("Cannot handle this request now.")));
+    return false;
 }

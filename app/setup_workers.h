@@ -20,6 +20,8 @@ class CSetupWorkers : public ISetupWorkers {
     bool StartApply(wxWindow* target, CServerKeeper& keeper, std::function<void(int32_t)> finished) override;
     bool StartPppoeTest(wxWindow* target, CServerKeeper& keeper, const std::string& user, const std::string& password,
                         std::function<void(int32_t)> finished) override;
+    bool StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& request,
+                          std::function<void(int32_t)> finished) override;
 
   private:
     IUserPrompter& prompter_;
@@ -28,6 +30,8 @@ class CSetupWorkers : public ISetupWorkers {
     bool applyBound_ = false;
     std::function<void(int32_t)> pppoeTestFinished_;
     bool pppoeTestBound_ = false;
+    std::function<void(int32_t)> ddnsFinished_;
+    bool ddnsBound_ = false;
 };
 
 #endif

@@ -72,3 +72,10 @@ int32_t CThread_PPPoETest::Work() {
     uint32_t success = 0;
     return keeper_.TestPppoeAccount(user_, password_, &success);
 }
+
+CThread_DoDDNSClientFunc::CThread_DoDDNSClientFunc(wxEvtHandler* target, TDDNSClientInfo request)
+    : CWorkerThread(target, SETROVA_EVT_DDNS_CLIENT_FINISHED), request_(std::move(request)) {}
+
+int32_t CThread_DoDDNSClientFunc::Work() {
+    return DdnsRequest_Run(request_);
+}

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/ddns_request.h"
+
 class CServerKeeper;
 class IUserPrompter;
 
@@ -89,6 +91,19 @@ class CThread_PPPoETest : public CWorkerThread {
     CServerKeeper& keeper_;
     std::string user_;
     std::string password_;
+};
+
+// Runs the DDNS page's request (register a host name, or ask for the key again) with the maker's DDNS
+// service; then queues SETROVA_EVT_DDNS_CLIENT_FINISHED with the DDNS client's result. The request was
+// built on the GUI thread and is the worker's own copy.
+class CThread_DoDDNSClientFunc : public CWorkerThread {
+  public:
+    CThread_DoDDNSClientFunc(wxEvtHandler* target, TDDNSClientInfo request);
+
+  private:
+    int32_t Work() override;
+
+    TDDNSClientInfo request_;
 };
 
 #endif

@@ -22,6 +22,7 @@
 #include "keeper/network_keeper.h"
 #include "prompt/user_prompt.h"
 #include "settings/data_provider.h"
+#include "settings/ddns_request.h"
 #include "settings/setup_flow.h"
 
 class CServerKeeper;
@@ -48,6 +49,12 @@ class ISetupWorkers {
     // (the user has been told); `finished` then never runs. `target` must stay open until it has run.
     virtual bool StartPppoeTest(wxWindow* target, CServerKeeper& keeper, const std::string& user,
                                 const std::string& password, std::function<void(int32_t)> finished) = 0;
+    // Runs the DDNS page's request (register, or ask for the key again) against the maker's DDNS service on
+    // a worker; `finished` runs on the GUI thread with the DDNS client's result (0 success). False when no
+    // worker could be started (the user has been told); `finished` then never runs. `target` must stay
+    // open until it has run.
+    virtual bool StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& request,
+                                  std::function<void(int32_t)> finished) = 0;
 };
 
 // What the pages share with the dialog, for the length of one wizard. Nothing here is owned by a page.

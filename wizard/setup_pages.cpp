@@ -1,5 +1,6 @@
 // The one place where the wizard's pages are made: a page this build has no class for yet gives null, and
 // the wizard passes over it.
+#include "wizard/ddns_page.h"
 #include "wizard/lan_page.h"
 #include "wizard/ports_page.h"
 #include "wizard/pppoe_page.h"
@@ -16,6 +17,8 @@ std::unique_ptr<CSetupPage> CreateSetupPage(SetupPage page, SetupWizardContext& 
         return std::make_unique<CPppoePage>(context);
     case SetupPage::kPorts:
         return std::make_unique<CPortsPage>(context);
+    case SetupPage::kDdns:
+        return std::make_unique<CDdnsPage>(context);
     default:
         return nullptr;
     }

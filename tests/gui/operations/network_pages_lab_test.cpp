@@ -217,6 +217,8 @@ TEST_F(NetworkPagesInTheLab, DhcpSkipsTheAddressChecksAndAutoForwardingLeavesThe
                          ->GetValue());
         TypeIntoBox(wizard, "m_textCtrlNetwork_UPnP_HTTPPort", "1");
         Next(wizard, "m_btnNetwork_UPnPNext");
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_DDNS");
+        Next(wizard, "m_btnNetwork_DDNSNext");
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         EXPECT_TRUE(Shown(wizard, "m_bitmapApply_Network"));
         EXPECT_TRUE(Shown(wizard, "m_bitmapApply_UPnP"));
@@ -263,6 +265,8 @@ TEST_F(NetworkPagesInTheLab, AManualSetupLeavesTheFixedAddressAndPortsOnTheDevic
         TypeIntoBox(wizard, "m_textCtrlNetwork_UPnP_RTPAPort", "6002");
         EXPECT_EQ(BoxText(wizard, "m_textCtrlNetwork_UPnP_RTCPAPort"), "6003");
         Next(wizard, "m_btnNetwork_UPnPNext");
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_DDNS");
+        Next(wizard, "m_btnNetwork_DDNSNext");
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
@@ -297,8 +301,10 @@ TEST_F(NetworkPagesInTheLab, AManualSetupWithDhcpBringsTheDeviceBackAtItsLease) 
             EXPECT_FALSE(Enabled(wizard, box)) << box;
         EXPECT_TRUE(Next(wizard, "m_btnNetwork_LANNext").empty());
         ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_UPnP");
-        // The DDNS page is not in this build: the questions that follow it come at once, answered No.
-        EXPECT_EQ(Next(wizard, "m_btnNetwork_UPnPNext"), Lines{kMobileQuestion});
+        // The device has DDNS off: the DDNS page passes as it stands, then comes the mobile question.
+        EXPECT_TRUE(Next(wizard, "m_btnNetwork_UPnPNext").empty());
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_DDNS");
+        EXPECT_EQ(Next(wizard, "m_btnNetwork_DDNSNext"), Lines{kMobileQuestion});
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
