@@ -288,9 +288,14 @@ TEST_F(SetupWizardInTheLab, ASmartSetupFromTheMainDialogLeavesItsSettingsOnTheDe
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Password", kNewPassword));
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_ConfirmPwd", kNewPassword));
         ClickButton(wizard, "m_btnSystem_Next");
+        // The DDNS page follows; a smart setup registers on its Next (the device has DDNS off, so nothing
+        // is registered).
+        ASSERT_EQ(ShownPanel(wizard), "pnlNetwork_DDNS");
+        EXPECT_FALSE(wizard.FindWindow("m_btnNetwork_DDNSRegister")->IsShown());
+        ClickButton(wizard, "m_btnNetwork_DDNSNext");
         afterSystem = TakeMessages();
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
-        EXPECT_EQ(Notebook(wizard).GetPageText(1), "Step 2>> Apply");
+        EXPECT_EQ(Notebook(wizard).GetPageText(2), "Step 3>> Apply");
         EXPECT_EQ(wizard.FindWindow("m_staticTextApply_System")->GetLabel(), "System");
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
