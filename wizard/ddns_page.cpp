@@ -51,18 +51,15 @@ std::string Narrow(const wxString& text) {
 
 } // namespace
 
-void CDdnsPage::Enter(wxWindow& panel) {
-    panel_ = &panel;
+// The page finds its controls through its engine, under the dialog.
+void CDdnsPage::Enter(wxWindow&) {
     registrar_ = std::make_unique<CDdnsRegistrar>(Context());
     BuildEngine();
 
     SetupFlowState& flow = *Context().flow;
     flow.ddnsDisabled = engine_->IsControlChecked(kEnableBox) ? 0 : 1;
     flow.makerDdnsSelected = engine_->IsControlChecked(setting_texts::kDdnsProviderMaker) ? 1 : 0;
-    // The advanced settings start hidden; the toggle shows them.
-    flow.advancedDdnsShown = 1;
-    wxCommandEvent hide;
-    OnAdvancedClicked(hide);
+    ShowAdvanced(false);
 
     // A smart setup registers on Next.
     if (Context().smart) {
@@ -218,12 +215,15 @@ void CDdnsPage::OnCustomChosen(wxCommandEvent&) {
 }
 
 void CDdnsPage::OnAdvancedClicked(wxCommandEvent&) {
-    unsigned char& shown = Context().flow->advancedDdnsShown;
-    shown = shown ? 0 : 1;
+    ShowAdvanced(Context().flow->advancedDdnsShown == 0);
+}
+
+void CDdnsPage::ShowAdvanced(bool shown) {
+    Context().flow->advancedDdnsShown = shown ? 1 : 0;
     if (wxWindow* advanced = engine_->FindControl(kAdvancedPanel))
-        advanced->Show(shown != 0);
+        advanced->Show(shown);
     if (wxWindow* hint = engine_->FindControl(kAdvancedHint))
-        hint->Show(shown == 0);
+        hint->Show(!shown);
     engine_->SetControlLabel(
         kAdvancedButton, wxGetTranslation(shown ? N_("Hide Advanced Settings") : N_("Advanced Information")));
     if (wxWindow* enable = engine_->FindControl(kEnableBox))

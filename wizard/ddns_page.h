@@ -35,6 +35,8 @@ class CDdnsPage : public CSetupPage {
     bool Ask(const char* question) const;
 
     void SetDomainLabel(const wxString& domain);
+    // Shows or hides the advanced settings (the service provider) and the hint that stands for them.
+    void ShowAdvanced(bool shown);
     void FollowTheAccount();
     void OnEnableClicked(wxCommandEvent& event);
     void OnMakerChosen(wxCommandEvent& event);
@@ -43,7 +45,6 @@ class CDdnsPage : public CSetupPage {
     void OnRegisterClicked(wxCommandEvent& event);
     void OnRequestKeyClicked(wxCommandEvent& event);
 
-    wxWindow* panel_ = nullptr;
     std::unique_ptr<WXUIEngine> engine_;
     std::unique_ptr<CDdnsRegistrar> registrar_;
 };

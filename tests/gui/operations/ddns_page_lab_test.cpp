@@ -41,32 +41,6 @@ std::string DeviceLine(const char* macHex, const char* ipText, const char* fixtu
            " reboot-ms=3000";
 }
 
-// The Next button of the pages before and after the DDNS page.
-const char* NextButtonOf(const wxString& panel) {
-    static const std::pair<const char*, const char*> kNext[] = {
-        {"pnlSystem", "m_btnSystem_Next"},
-        {"pnlNetwork_LAN", "m_btnNetwork_LANNext"},
-        {"pnlNetwork_PPPoE", "m_btnNetwork_PPPoENext"},
-        {"pnlNetwork_UPnP", "m_btnNetwork_UPnPNext"},
-        {"pnlNetwork_DDNS", "m_btnNetwork_DDNSNext"},
-    };
-    for (const auto& [name, button] : kNext)
-        if (panel == name)
-            return button;
-    return nullptr;
-}
-
-// Presses Next (the questions answered No) until `panel` is shown; false when it is not reached within a
-// few pages.
-bool WalkTo(wxWindow& wizard, const char* panel) {
-    for (int page = 0; page < 8 && ShownPanel(wizard) != panel; ++page) {
-        const char* next = NextButtonOf(ShownPanel(wizard));
-        if (next == nullptr || !ClickButton(wizard, next))
-            return false;
-    }
-    return ShownPanel(wizard) == panel;
-}
-
 class DdnsPageInTheLab : public OperationsInLab {
   protected:
     static void SetUpTestSuite() {
@@ -130,7 +104,7 @@ TEST_F(DdnsPageInTheLab, ThePageChecksItsInputAndTellsTheServiceOutcome) {
     ASSERT_TRUE(service);
     ListAndSelect(kGeneralMac, kGeneralIp);
     RunWizard("m_btnSetup", [&](wxWindow& wizard) {
-        ASSERT_TRUE(WalkTo(wizard, kDdnsPanel)) << ShownPanel(wizard);
+        ASSERT_TRUE(WalkToPage(wizard, kDdnsPanel)) << ShownPanel(wizard);
         TakeMessages();
         // The device's own registration, on its custom server.
         EXPECT_EQ(BoxText(wizard, "m_textCtrlDDNS_HostName"), "gate2");
@@ -220,12 +194,12 @@ TEST_F(DdnsPageInTheLab, ARegisteredNameIsOnTheDeviceAfterItsReboot) {
         ListAndSelect(c.mac, c.ip);
         Lines registered;
         RunWizard("m_btnSetup", [&](wxWindow& wizard) {
-            ASSERT_TRUE(WalkTo(wizard, kDdnsPanel)) << ShownPanel(wizard);
+            ASSERT_TRUE(WalkToPage(wizard, kDdnsPanel)) << ShownPanel(wizard);
             TakeMessages();
             TypeAccount(wizard, c.host, "owner@example.org", "Key-17");
             registered = Press(wizard, "m_btnNetwork_DDNSRegister");
             ClickButton(wizard, "m_btnNetwork_DDNSNext");
-            ASSERT_TRUE(WalkTo(wizard, "pnlApply")) << ShownPanel(wizard);
+            ASSERT_TRUE(WalkToPage(wizard, "pnlApply")) << ShownPanel(wizard);
             EXPECT_TRUE(wizard.FindWindow("m_bitmapApply_DDNS")->IsShown());
             ClickButton(wizard, "m_btnNetwork_ApplyApply");
         });

@@ -81,30 +81,6 @@ void ClickFirstTab(wxNotebook& notebook) {
     PumpEventsFor(300);
 }
 
-// The Next button of the page shown, whichever page it is.
-const char* NextButtonOf(const wxString& panel) {
-    static const std::pair<const char*, const char*> kNext[] = {
-        {"pnlSystem", "m_btnSystem_Next"},          {"pnlNetwork_LAN", "m_btnNetwork_LANNext"},
-        {"pnlNetwork_PPPoE", "m_btnNetwork_PPPoENext"}, {"pnlNetwork_UPnP", "m_btnNetwork_UPnPNext"},
-        {"pnlNetwork_DDNS", "m_btnNetwork_DDNSNext"},
-    };
-    for (const auto& [name, button] : kNext)
-        if (panel == name)
-            return button;
-    return nullptr;
-}
-
-// Presses Next page after page (the questions answered No) until the Apply page; false when it is not
-// reached within a few pages.
-bool WalkToApply(wxWindow& wizard) {
-    for (int page = 0; page < 8 && ShownPanel(wizard) != "pnlApply"; ++page) {
-        const char* next = NextButtonOf(ShownPanel(wizard));
-        if (next == nullptr || !ClickButton(wizard, next))
-            return false;
-    }
-    return ShownPanel(wizard) == "pnlApply";
-}
-
 // Whether the notebook holds the panel of that name.
 bool Appended(wxWindow& wizard, const char* panel) {
     wxNotebook& notebook = Notebook(wizard);
@@ -198,7 +174,7 @@ TEST_F(SetupWizardInTheLab, ManualSetupChecksTheSystemPageAndMovesOnlyByNextAndB
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textCtrlTime", "23:59:59"));
         ClickButton(wizard, "m_btnSystem_Next");
         EXPECT_NE(ShownPanel(wizard), "pnlSystem");
-        ASSERT_TRUE(WalkToApply(wizard)) << ShownPanel(wizard);
+        ASSERT_TRUE(WalkToPage(wizard, "pnlApply")) << ShownPanel(wizard);
         questions = TakeMessages();
         const size_t pages = Notebook(wizard).GetPageCount();
         EXPECT_EQ(Notebook(wizard).GetPageText(pages - 1), wxString::Format("Step %zu>> Apply", pages));
@@ -221,7 +197,7 @@ TEST_F(SetupWizardInTheLab, ManualSetupChecksTheSystemPageAndMovesOnlyByNextAndB
         // Back and Next again walk the same pages without a question.
         ClickButton(wizard, "m_btnNetwork_ApplyBack");
         EXPECT_NE(ShownPanel(wizard), "pnlApply");
-        EXPECT_TRUE(WalkToApply(wizard));
+        EXPECT_TRUE(WalkToPage(wizard, "pnlApply"));
         EXPECT_EQ(Notebook(wizard).GetPageCount(), pages);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 
@@ -243,7 +219,7 @@ TEST_F(SetupWizardInTheLab, AManualSetupLeavesTheNewHostNameAndPasswordOnTheDevi
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Hostname", kNewHostName));
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_Password", kNewPassword));
         EXPECT_TRUE(TypeIntoBox(wizard, "m_textSystem_ConfirmPwd", kNewPassword));
-        ASSERT_TRUE(WalkToApply(wizard)) << ShownPanel(wizard);
+        ASSERT_TRUE(WalkToPage(wizard, "pnlApply")) << ShownPanel(wizard);
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
         EXPECT_NE(ShownWindowTitled("Apply Settings"), nullptr) << "no progress dialog";
     });

@@ -8,13 +8,31 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/gui_pump.h"
 #include "tests/gui/support/window_picture.h"
 
 namespace {
 
 constexpr int kPaintedAfterMs = 500;
+constexpr int kMostPagesWalked = 8;
+
+// The Next button of the page shown, for the pages before Apply.
+const char* NextButtonOf(const wxString& panel) {
+    static const std::pair<const char*, const char*> kNext[] = {
+        {"pnlSystem", "m_btnSystem_Next"},
+        {"pnlNetwork_LAN", "m_btnNetwork_LANNext"},
+        {"pnlNetwork_PPPoE", "m_btnNetwork_PPPoENext"},
+        {"pnlNetwork_UPnP", "m_btnNetwork_UPnPNext"},
+        {"pnlNetwork_DDNS", "m_btnNetwork_DDNSNext"},
+    };
+    for (const auto& [name, button] : kNext)
+        if (panel == name)
+            return button;
+    return nullptr;
+}
 
 template <typename Control> bool Tell(Control& control, wxEventType type, int state) {
     wxCommandEvent event(type, control.GetId());
@@ -68,4 +86,13 @@ void SaveScreenshot(wxWindow& window, const char* fileName) {
         return;
     PumpEventsFor(kPaintedAfterMs);
     EXPECT_TRUE(SaveWindowPicture(window, std::string(directory) + "/" + fileName)) << fileName;
+}
+
+bool WalkToPage(wxWindow& wizard, const char* panel) {
+    for (int page = 0; page < kMostPagesWalked && ShownPanel(wizard) != panel; ++page) {
+        const char* next = NextButtonOf(ShownPanel(wizard));
+        if (next == nullptr || !ClickButton(wizard, next))
+            return false;
+    }
+    return ShownPanel(wizard) == panel;
 }

@@ -17,6 +17,9 @@ bool ClickCheckBox(wxWindow& wizard, const char* name, bool checked);
 bool ClickRadio(wxWindow& wizard, const char* name);
 // The resource name of the page the wizard shows.
 wxString ShownPanel(wxWindow& wizard);
+// Presses Next page after page (the questions answered as the prompter answers them) until the page
+// `panel` is shown; false when it is not reached within a few pages or a page without Next comes first.
+bool WalkToPage(wxWindow& wizard, const char* panel);
 // With SETROVA_SCREENSHOT_DIR set, saves a picture of `window` there as `fileName` once it has painted.
 void SaveScreenshot(wxWindow& window, const char* fileName);
 
