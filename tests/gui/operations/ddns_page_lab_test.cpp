@@ -3,7 +3,8 @@
 // with an e-mail address lacking "@" is refused before any traffic; "Forget Key" works without a key; a
 // refusal of the service is told with its own sentence; and a name registered on the page is on the
 // device after Apply and its reboot, under the parameter names of the device's generation (the general
-// family and the "Marlow" family). With SETROVA_SCREENSHOT_DIR set the page is saved there as
+// family and the "Marlow" family); in a smart setup, the registration on Next, and a refused name switched
+// off on the device. With SETROVA_SCREENSHOT_DIR set the page is saved there as
 // setup_ddns_page.png.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "lab/labkit/ddns_lab.h"
 #include "lab/labkit/device_lab.h"
+#include "settings/setup_flow.h"
 #include "tests/gui/operations/device_readback.h"
 #include "tests/gui/operations/operations_in_lab.h"
 #include "tests/gui/support/gui_driver.h"
@@ -29,16 +31,22 @@ const char* const kGeneralMac = "025E7A611101";
 const char* const kGeneralIp = "10.61.17.1";
 const char* const kMarlowMac = "025E7A611102";
 const char* const kMarlowIp = "10.61.17.2";
+// A general-family device for a smart setup in a private DHCP network, and the address of its lease.
+const char* const kSmartMac = "025E7A611103";
+const char* const kSmartIp = "10.61.17.3";
+const char* const kSmartLeaseIp = "10.61.17.23";
+constexpr uint32_t kSmartSetupFeature = 0x1;
 
 const char* const kDdnsPanel = "pnlNetwork_DDNS";
 const char* const kProgressTitle = "Register DDNS";
 constexpr int kServiceAnswersWithinMs = 40000; // the request's own time-out is 30 seconds
 const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
 
-std::string DeviceLine(const char* macHex, const char* ipText, const char* fixture) {
+std::string DeviceLine(const char* macHex, const char* ipText, const char* fixture,
+                       const std::string& extra = "") {
     return std::string("mac=") + macHex + " address=" + ipText + " name=PN2100-NET-" +
            std::string(macHex).substr(6) + " model=PN2100 params=" + lab::FixturePath(fixture) +
-           " reboot-ms=3000";
+           " reboot-ms=3000 " + extra;
 }
 
 class DdnsPageInTheLab : public OperationsInLab {
@@ -46,7 +54,9 @@ class DdnsPageInTheLab : public OperationsInLab {
     static void SetUpTestSuite() {
         devices_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1,
                                                {{DeviceLine(kGeneralMac, kGeneralIp, "gen2-general.params"),
-                                                 DeviceLine(kMarlowMac, kMarlowIp, "gen6-marlow-wpa.params")},
+                                                 DeviceLine(kMarlowMac, kMarlowIp, "gen6-marlow-wpa.params"),
+                                                 DeviceLine(kSmartMac, kSmartIp, "gen2-general.params",
+                                                            std::string("dhcp-address=") + kSmartLeaseIp)},
                                                 {}},
                                                &suiteError_);
     }
@@ -214,6 +224,48 @@ TEST_F(DdnsPageInTheLab, ARegisteredNameIsOnTheDeviceAfterItsReboot) {
     }
     ASSERT_FALSE(service->Requests().empty());
     EXPECT_NE(service->Requests().back().line.find("hostname=cam6.kavo300.example"), std::string::npos);
+}
+
+// A smart setup registers on Next. A refused registration is told over the next page; back on the DDNS page,
+// Next asks to register again, and declined, the DDNS is switched off on the device, so that Apply does not
+// enable a name the service refused.
+TEST_F(DdnsPageInTheLab, ASmartSetupRegistersOnNextAndARefusedNameIsNotEnabled) {
+    auto service = StartService(4);
+    ASSERT_TRUE(service);
+    const uint32_t analysed = App().NetworkType();
+    App().SetNetworkType(kCasePrivateDhcp);
+    ListAndSelect(kSmartMac, kSmartIp, 80, kSmartSetupFeature);
+    Lines refused, askedAgain;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        ASSERT_TRUE(WalkToPage(wizard, kDdnsPanel)) << ShownPanel(wizard);
+        TakeMessages();
+        EXPECT_FALSE(wizard.FindWindow("m_btnNetwork_DDNSRegister")->IsShown());
+        TypeAccount(wizard, "cam17", "owner@example.org", "Key-17");
+        refused = Press(wizard, "m_btnNetwork_DDNSNext");
+        EXPECT_NE(ShownPanel(wizard), kDdnsPanel);
+        ASSERT_TRUE(WalkToPage(wizard, "pnlApply")) << ShownPanel(wizard);
+        TakeMessages();
+
+        // Back on the DDNS page; Next offers the registration again (declined) and passes.
+        ClickButton(wizard, "m_btnNetwork_ApplyBack");
+        ASSERT_EQ(ShownPanel(wizard), kDdnsPanel);
+        askedAgain = Press(wizard, "m_btnNetwork_DDNSNext");
+        ASSERT_TRUE(WalkToPage(wizard, "pnlApply")) << ShownPanel(wizard);
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    App().SetNetworkType(analysed);
+    EXPECT_EQ(
+        refused,
+        Lines{"Register DDNS failed|Hostname is already in use. Please choose another one and try again."});
+    ASSERT_FALSE(askedAgain.empty());
+    EXPECT_EQ(askedAgain.front(), "Register DDNS|Do you want to register DDNS again?");
+    EXPECT_EQ(service->Requests().size(), 1u);
+    const Lines lines = TakeMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kAppliedSuccess) << testing::PrintToString(lines);
+    // Off, in whichever spelling the keeper writes it.
+    const std::string enabled = Param(kSmartMac, "ddns_enable");
+    EXPECT_TRUE(enabled == "0" || enabled == "No") << enabled;
 }
 
 } // namespace
