@@ -42,23 +42,17 @@ const char* const kProgressTitle = "Register DDNS";
 constexpr int kServiceAnswersWithinMs = 40000; // the request's own time-out is 30 seconds
 const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
 
-std::string DeviceLine(const char* macHex, const char* ipText, const char* fixture,
-                       const std::string& extra = "") {
-    return std::string("mac=") + macHex + " address=" + ipText + " name=PN2100-NET-" +
-           std::string(macHex).substr(6) + " model=PN2100 params=" + lab::FixturePath(fixture) +
-           " reboot-ms=3000 " + extra;
-}
-
 class DdnsPageInTheLab : public OperationsInLab {
   protected:
     static void SetUpTestSuite() {
-        devices_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1,
-                                               {{DeviceLine(kGeneralMac, kGeneralIp, "gen2-general.params"),
-                                                 DeviceLine(kMarlowMac, kMarlowIp, "gen6-marlow-wpa.params"),
-                                                 DeviceLine(kSmartMac, kSmartIp, "gen2-general.params",
-                                                            std::string("dhcp-address=") + kSmartLeaseIp)},
-                                                {}},
-                                               &suiteError_);
+        devices_ = lab::DeviceSimulator::Start(
+            lab::Current(), lab::Current().nsDev1,
+            {{SimulatedDeviceLine(kGeneralMac, kGeneralIp, lab::FixturePath("gen2-general.params"), ""),
+              SimulatedDeviceLine(kMarlowMac, kMarlowIp, lab::FixturePath("gen6-marlow-wpa.params"), ""),
+              SimulatedDeviceLine(kSmartMac, kSmartIp, lab::FixturePath("gen2-general.params"),
+                                  std::string("dhcp-address=") + kSmartLeaseIp)},
+             {}},
+            &suiteError_);
     }
     static void TearDownTestSuite() { devices_.reset(); }
 

@@ -60,12 +60,6 @@ const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to t
 const char* const kAddressBoxes[] = {"m_textCtrlIPAddr", "m_textCtrlNetmask", "m_textCtrlGateway",
                                      "m_textCtrlDNS1", "m_textCtrlDNS2"};
 
-std::string DeviceLine(const char* macHex, const char* ipText, const std::string& paramsPath,
-                       const char* extra) {
-    return std::string("mac=") + macHex + " address=" + ipText + " name=PN2100-NET-" +
-           std::string(macHex).substr(6) + " model=PN2100 params=" + paramsPath + " reboot-ms=3000 " + extra;
-}
-
 // Writes `fixture` without the lines that set `parameter` into `folder`; the path of the copy.
 std::string FixtureWithout(const char* fixture, const char* parameter, const std::string& folder) {
     std::ifstream in(lab::FixturePath(fixture), std::ios::binary);
@@ -85,14 +79,14 @@ class NetworkPagesInTheLab : public OperationsInLab {
         const std::string gen7 = lab::FixturePath("gen7-parameter-model.params");
         devices_ = lab::DeviceSimulator::Start(
             lab::Current(), lab::Current().nsDev1,
-            {{DeviceLine(
+            {{SimulatedDeviceLine(
                   kGen2Mac, kGen2Ip,
                   FixtureWithout("gen2-general.params", "network_http_alternateport", fixtures_->path()), ""),
-              DeviceLine(kMovingMac, kMovingIp, gen7, ""),
-              DeviceLine(kPppoeGoodMac, kPppoeGoodIp, gen7, "pppoe-test=05,00"),
-              DeviceLine(kPppoeNoModemMac, kPppoeNoModemIp, gen7, "pppoe-test=01"),
-              DeviceLine(kDhcpMac, kDhcpIp, gen7, (std::string("dhcp-address=") + kDhcpLeaseIp).c_str()),
-              DeviceLine(kPppoeAppliedMac, kPppoeAppliedIp, gen7, "pppoe-test=05,00")},
+              SimulatedDeviceLine(kMovingMac, kMovingIp, gen7, ""),
+              SimulatedDeviceLine(kPppoeGoodMac, kPppoeGoodIp, gen7, "pppoe-test=05,00"),
+              SimulatedDeviceLine(kPppoeNoModemMac, kPppoeNoModemIp, gen7, "pppoe-test=01"),
+              SimulatedDeviceLine(kDhcpMac, kDhcpIp, gen7, (std::string("dhcp-address=") + kDhcpLeaseIp).c_str()),
+              SimulatedDeviceLine(kPppoeAppliedMac, kPppoeAppliedIp, gen7, "pppoe-test=05,00")},
              {}},
             &suiteError_);
     }

@@ -88,3 +88,9 @@ void OperationsInLab::TearDown() {
     Prompter().onShow = nullptr;
     MainDialogInLab::TearDown();
 }
+
+std::string SimulatedDeviceLine(const char* macHex, const char* ipText, const std::string& paramsPath,
+                                const std::string& extra) {
+    return std::string("mac=") + macHex + " address=" + ipText + " name=PN2100-NET-" +
+           std::string(macHex).substr(6) + " model=PN2100 params=" + paramsPath + " reboot-ms=3000 " + extra;
+}

@@ -38,6 +38,11 @@ class OperationsInLab : public MainDialogInLab {
     bool accessInfoShown_ = false;
 };
 
+// The simulator's line for a PN2100 camera with this MAC (12 hex digits), address and parameter file, which
+// reboots in 3 seconds; `extra` adds simulator words ("dhcp-address=...").
+std::string SimulatedDeviceLine(const char* macHex, const char* ipText, const std::string& paramsPath,
+                                const std::string& extra);
+
 // "02-5E-7A-61-01-01" for "025E7A610101".
 std::string MacText(const std::string& macHex);
 
