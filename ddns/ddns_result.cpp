@@ -4,7 +4,7 @@
 
 namespace {
 
-// The DDNS page's sentences for 0x80020000 + index.
+// The DDNS page's sentences for the service outcomes, in order from DDNS_E_RESULT_FIRST.
 const char* const kOutcomeTexts[] = {
     "Service provider is invalid.",
     "Hostname is invalid.",
