@@ -28,6 +28,11 @@ void CorrectLegacyModelName(char* name, size_t size);
  * the first six characters of a model name, without regard to case. */
 extern const char* const kLegacyFamilyTwoPrefixes[5];
 
+/* The one legacy model (six characters, compared without regard to case) that takes its system settings
+ * (host name, date, time, root password) through the parameter CGI like the newer models, whatever its
+ * third character. */
+extern const char* const kLegacySetparamSystemModel;
+
 /* Three large public web sites that answer on port 80; the Internet reachability probe resolves and
  * connects to them. */
 extern const char* const kWellKnownWebHosts[3];

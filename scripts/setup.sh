@@ -16,6 +16,7 @@ packages=(
     vsftpd libpam-pwdfile
     miniupnpd miniupnpd-nftables
     libssl-dev libqrencode-dev zbar-tools python3
+    libcurl4-openssl-dev
     curl
     libwxgtk3.2-dev xvfb xauth imagemagick fonts-dejavu-core gettext
     help2man
