@@ -35,6 +35,10 @@ const char* LegacyResult_Text(int32_t code) {
         return "parameter name unknown to a legacy device";
     case LEGACY_E_NAME_ABSENT:
         return "the legacy configuration holds no such parameter";
+    case LEGACY_E_NAME_NOT_IN_TABLE:
+        return "parameter name not in the legacy name table";
+    case LEGACY_E_GROUP_OVERFLOW:
+        return "the group listing does not fit the buffer";
     default:
         return OSResult_Text(code);
     }

@@ -30,6 +30,10 @@
 #define LEGACY_E_UNKNOWN_NAME ((int32_t)0x8006030A) /* no parameter of that name */
 #define LEGACY_E_NAME_ABSENT ((int32_t)0x80060315)  /* the configuration holds no value of that name */
 
+/* The legacy adapter's parameter access, reported as the device-control library's own codes. */
+#define LEGACY_E_NAME_NOT_IN_TABLE ((int32_t)0x80090005) /* the name is not in the legacy name table */
+#define LEGACY_E_GROUP_OVERFLOW ((int32_t)0x80090016)    /* a group listing does not fit the buffer */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
