@@ -21,6 +21,7 @@
 #include "keeper/server_keeper.h"
 #include "lab/labkit/device_lab.h"
 #include "tests/keeper/rebooting_device_lab.h"
+#include "tests/support/root_login.h"
 
 namespace {
 
@@ -167,16 +168,7 @@ class ServerKeeperApplyLab : public RebootingDeviceLab {
 
     // Whether the device accepts a request with this password now.
     int32_t Login(const ApplyDevice& device, const char* password) {
-        ServerInfo info{};
-        std::snprintf(info.host, sizeof info.host, "%s", device.address);
-        std::snprintf(info.user, sizeof info.user, "root");
-        std::snprintf(info.password, sizeof info.password, "%s", password);
-        info.httpPort = 80;
-        info.timeoutMs = 5000;
-        std::vector<char> reply(4096);
-        uint32_t size = static_cast<uint32_t>(reply.size());
-        return ServerController_SendRequestBlock(Controller(), &info, "/cgi-bin/sysinfo.cgi", 0, reply.data(),
-                                                 &size, 5000);
+        return RootLogin(Controller(), device.address, password);
     }
 };
 

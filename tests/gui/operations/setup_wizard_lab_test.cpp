@@ -16,7 +16,6 @@
 
 #include "app/device_operations.h"
 #include "app/main_dialog.h"
-#include "devctl/api/server_controller.h"
 #include "lab/labkit/device_lab.h"
 #include "settings/setup_flow.h"
 #include "tests/gui/operations/device_readback.h"
@@ -27,6 +26,7 @@
 #include "tests/gui/support/wizard_driver.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/mac_text.h"
+#include "tests/support/root_login.h"
 
 namespace {
 
@@ -123,16 +123,7 @@ class SetupWizardInTheLab : public OperationsInLab {
 
     // Whether the device takes `password` for root at `ipText`.
     bool TakesPassword(const char* ipText, const char* password) {
-        ServerInfo info{};
-        std::snprintf(info.host, sizeof info.host, "%s", ipText);
-        std::snprintf(info.user, sizeof info.user, "root");
-        std::snprintf(info.password, sizeof info.password, "%s", password);
-        info.httpPort = 80;
-        info.timeoutMs = 5000;
-        std::vector<char> reply(4096);
-        uint32_t size = static_cast<uint32_t>(reply.size());
-        return ServerController_SendRequestBlock(App().Controller(), &info, "/cgi-bin/sysinfo.cgi", 0, reply.data(),
-                                                 &size, 5000) == 0;
+        return RootLogin(App().Controller(), ipText, password) == 0;
     }
 
     static std::unique_ptr<lab::DeviceSimulator> devices_;
