@@ -21,16 +21,28 @@ const char* LegacyResult_Text(int32_t code) {
         return "legacy device status 206";
     case LEGACY_TRANSPORT_E_AUTH:
         return "legacy transport: authentication refused";
+    case LEGACY_TRANSPORT_E_OPEN:
+        return "legacy transport: the connection could not be opened";
     case LEGACY_TRANSPORT_E_TIMEOUT:
         return "legacy transport: time-out";
     case LEGACY_TRANSPORT_E_NOT_FOUND:
         return "legacy transport: HTTP 404, the CGI does not exist";
+    case LEGACY_TRANSPORT_E_REQUEST:
+        return "legacy transport: the request could not be made";
     case LEGACY_TRANSPORT_E_STATUS:
-        return "legacy transport: unexpected HTTP status";
+        return "legacy transport: unexpected HTTP status or failed transfer";
     case LEGACY_E_FTP_REFUSED:
         return "the device refused the FTP credentials";
+    case LEGACY_E_FTP_TIMEOUT:
+        return "the device's FTP server did not answer in time";
+    case LEGACY_E_NO_MEMORY:
+        return "no memory for the legacy operation, or a reply too large";
+    case LEGACY_E_BUSY:
+        return "another operation is running on the legacy device";
+    case LEGACY_E_NO_FTP_PORT:
+        return "no FTP port of the legacy device could be found";
     case LEGACY_E_NOT_OPENED:
-        return "the device could not be opened";
+        return "the device or its local work file could not be opened";
     case LEGACY_E_UNKNOWN_NAME:
         return "parameter name unknown to a legacy device";
     case LEGACY_E_NAME_ABSENT:
