@@ -18,6 +18,9 @@ constexpr char kNoAddress[] = "0.0.0.0";
 constexpr char kFirmwareVersionParam[] = "system_info_firmwareversion";
 // How often an FTP server told to close mid-upload looks at the upload's size.
 constexpr int64_t kUploadWatchMs = 10;
+// How often a legacy device looks for a finished upload of its config.ini.
+constexpr int64_t kConfigWatchMs = 100;
+constexpr char kConfigFile[] = "config.ini";
 
 bool ParseAddress(const std::string& text, std::array<uint8_t, 4>* address) {
     return inet_pton(AF_INET, text.c_str(), address->data()) == 1;
@@ -75,6 +78,10 @@ int64_t DeviceLifecycle::MsUntilDue() const {
         if (ftp && ftp->Running() && ftp->behaviour().closeAfterBytes > 0)
             earliest = kUploadWatchMs;
     }
+    for (size_t i = 0; i < ftp_.size() && earliest < 0; ++i) {
+        if (ftp_[i] && ftp_[i]->Running() && http_.device(i).IsLegacy())
+            earliest = kConfigWatchMs;
+    }
     const Clock::time_point now = Clock::now();
     for (const State& state : states_) {
         if (state.phase == Phase::kUp || state.phase == Phase::kGone)
@@ -89,6 +96,7 @@ int64_t DeviceLifecycle::MsUntilDue() const {
 
 bool DeviceLifecycle::Step() {
     CloseFtpMidUpload();
+    WatchConfigUploads();
     const Clock::time_point now = Clock::now();
     for (size_t i = 0; i < states_.size(); ++i) {
         const Phase phase = states_[i].phase;
@@ -134,6 +142,13 @@ bool DeviceLifecycle::GoDown(size_t device, std::string* error) {
     }
     if (!Flash(device, error))
         return false;
+    // It starts again with what it is told to start with (a legacy device: its config.ini).
+    if (!http_.device(device).Boot(error))
+        return false;
+    if (!http_.WriteState(device)) {
+        *error = "cannot write the parameter file";
+        return false;
+    }
     const RebootBehaviour& reboot = devices_[device].reboot;
     state.phase = reboot.neverBack ? Phase::kGone : Phase::kDown;
     state.due = Clock::now() + std::chrono::milliseconds(reboot.downMs);
@@ -183,7 +198,8 @@ bool DeviceLifecycle::Flash(size_t device, std::string* error) {
     const std::string* old = params.Find(kFirmwareVersionParam);
     if (old && discovery_.Name(device) == *old && !discovery_.SetName(device, version, error))
         return false;
-    params.Set(kFirmwareVersionParam, version);
+    if (!http_.device(device).SetFirmwareVersion(version, error))
+        return false;
     if (!http_.WriteState(device)) {
         *error = "cannot write the parameter file";
         return false;
@@ -200,6 +216,26 @@ void DeviceLifecycle::CloseFtpMidUpload() {
             continue;
         ftp->Stop();
         log_.Line("event device=%s kind=ftp-closed", devices_[i].http.id.c_str());
+    }
+}
+
+// A legacy device takes an uploaded config.ini as its settings, and resets when the file asks for it.
+void DeviceLifecycle::WatchConfigUploads() {
+    for (size_t i = 0; i < ftp_.size(); ++i) {
+        if (!ftp_[i] || !ftp_[i]->Running() || !http_.device(i).IsLegacy() ||
+            !ftp_[i]->TakeFinishedUpload(kConfigFile))
+            continue;
+        bool reset = false;
+        std::string error;
+        if (!http_.device(i).ConfigUploaded(&reset, &error)) {
+            std::fprintf(stderr, "setrova-devsim device: %s: %s\n", devices_[i].http.id.c_str(), error.c_str());
+            continue;
+        }
+        log_.Line("event device=%s kind=config-upload", devices_[i].http.id.c_str());
+        if (reset) {
+            log_.Line("event device=%s kind=reboot", devices_[i].http.id.c_str());
+            OnHttpEvent(i, "reboot");
+        }
     }
 }
 
@@ -228,7 +264,8 @@ bool DeviceLifecycle::MoveTo(size_t device, const std::string& address, std::str
         if (!http_.Listen(device, address, error))
             return false;
         const HttpDeviceConfig& http = http_.device(device).config();
-        if (ftp_[device] && !ftp_[device]->Start(address, http.user, http.password, error))
+        if (ftp_[device] &&
+            !ftp_[device]->Start(address, http_.device(device).FtpPort(), http.user, http.password, error))
             return false;
     }
     if (!discovery_.SetAddress(device, parsed, error))

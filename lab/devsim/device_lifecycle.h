@@ -3,7 +3,8 @@
 // at the address its parameters now hold. Moving a device changes all its faces at once: the address on
 // eth0 (echo), the HTTP listener, the address in its discovery replies and its FTP server (when it has one).
 // A device that goes down with a firmware file uploaded to its FTP root comes back with that firmware's
-// version.
+// version. A legacy device comes back with the settings of its config.ini, and resets when an uploaded
+// config.ini asks it to.
 #ifndef SETROVA_LAB_DEVSIM_DEVICE_LIFECYCLE_H
 #define SETROVA_LAB_DEVSIM_DEVICE_LIFECYCLE_H
 
@@ -73,6 +74,7 @@ class DeviceLifecycle : public LoopPart {
     bool Flash(size_t device, std::string* error);
     // A server told to close mid-upload dies once the upload has reached its size.
     void CloseFtpMidUpload();
+    void WatchConfigUploads();
 
     const std::vector<IdentityDevice>& devices_;
     HttpServer& http_;

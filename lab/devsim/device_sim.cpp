@@ -46,6 +46,8 @@ int RunDeviceSimulator(const DeviceSimOptions& options) {
     for (const IdentityDevice& device : options.devices) {
         discoveryDevices.push_back(device.discovery);
         httpDevices.push_back(device.http);
+        if (device.ftp.enabled)
+            httpDevices.back().ftpRoot = options.stateDir + "/ftp/" + device.http.id + "/root";
     }
     const int stop = OpenStopSignalDescriptor();
     DiscoveryResponder discovery(discoveryDevices, false, &log);

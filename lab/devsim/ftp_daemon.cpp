@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -38,8 +39,12 @@ constexpr char kPamModule[] = "pam_pwdfile.so";
 // as that account: the device's root is bound over that home in vsftpd's mount namespace, so the account
 // needs no way through the simulator's private folders.
 constexpr char kGuestUser[] = "ftp";
-constexpr uint16_t kFtpPort = 21;
+// The firmware file names a device takes, the usual two first; a legacy device also takes "flash.EXT" and
+// "flashall.EXT" (a full image).
 const char* const kFirmwareNames[] = {"flash.pkg", "flash.bin"};
+const char* const kFirmwarePrefixes[] = {"flash.", "flashall."};
+// The transfer log's line for an upload that ended well: `OK UPLOAD: Client "IP", "/NAME", ...`.
+constexpr char kUploadDone[] = "OK UPLOAD: ";
 constexpr auto kReadyWait = std::chrono::seconds(5);
 constexpr auto kReadyStep = std::chrono::milliseconds(20);
 
@@ -78,11 +83,11 @@ bool HashPassword(const std::string& password, std::string* hash, std::string* e
     return true;
 }
 
-bool Accepts(const std::string& address) {
+bool Accepts(const std::string& address, uint16_t port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
-    peer.sin_port = htons(kFtpPort);
+    peer.sin_port = htons(port);
     inet_pton(AF_INET, address.c_str(), &peer.sin_addr);
     const bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
     if (fd >= 0)
@@ -154,8 +159,8 @@ FtpDaemon::~FtpDaemon() {
     Stop();
 }
 
-bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, const std::string& password,
-                           std::string* error) {
+bool FtpDaemon::WriteFiles(const std::string& address, uint16_t port, const std::string& user,
+                           const std::string& password, std::string* error) {
     const passwd* guest = getpwnam(kGuestUser);
     if (!guest) {
         *error = std::string("no local user ") + kGuestUser + " for the FTP server's files";
@@ -179,7 +184,7 @@ bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, 
     const std::string passwordFile = folder_ + "/passwd";
     std::string config =
         "listen=YES\nlisten_ipv6=NO\nbackground=NO\n"
-        "listen_address=" + address + "\nlisten_port=" + std::to_string(kFtpPort) + "\n"
+        "listen_address=" + address + "\nlisten_port=" + std::to_string(port) + "\n"
         "anonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\nlocal_umask=022\n"
         "guest_enable=YES\nguest_username=" + kGuestUser + "\nvirtual_use_local_privs=YES\n"
         "chroot_local_user=YES\nallow_writeable_chroot=YES\n"
@@ -187,7 +192,7 @@ bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, 
         "pasv_enable=YES\nport_enable=NO\nseccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
         "xferlog_enable=YES\nlog_ftp_protocol=YES\nvsftpd_log_file=" + folder_ + "/vsftpd.log\n";
     if (behaviour_.refuseUpload)
-        config += "deny_file={flash.*}\n";
+        config += "deny_file={flash.*,flashall.*}\n";
     // A server that is to die mid-upload takes at most that many bytes a second, so the upload is still in
     // flight when the simulator sees it pass the mark (an unlimited one ends within milliseconds).
     if (behaviour_.closeAfterBytes > 0)
@@ -200,11 +205,13 @@ bool FtpDaemon::WriteFiles(const std::string& address, const std::string& user, 
            WriteText(folder_ + "/vsftpd.conf", config, error);
 }
 
-bool FtpDaemon::Start(const std::string& address, const std::string& user, const std::string& password,
-                      std::string* error) {
+bool FtpDaemon::Start(const std::string& address, uint16_t port, const std::string& user,
+                      const std::string& password, std::string* error) {
     Stop();
-    if (!WriteFiles(address, user, behaviour_.passwordGiven ? behaviour_.password : password, error))
+    if (!WriteFiles(address, port, user, behaviour_.passwordGiven ? behaviour_.password : password, error))
         return false;
+    struct stat log {};
+    logRead_ = stat((folder_ + "/vsftpd.log").c_str(), &log) == 0 ? static_cast<uint64_t>(log.st_size) : 0;
     pid_ = fork();
     if (pid_ < 0) {
         *error = std::string("cannot start vsftpd: ") + std::strerror(errno);
@@ -213,11 +220,12 @@ bool FtpDaemon::Start(const std::string& address, const std::string& user, const
     if (pid_ == 0)
         ExecDaemon(folder_, Root(), guestHome_);
     const auto deadline = std::chrono::steady_clock::now() + kReadyWait;
-    while (!Accepts(address)) {
+    while (!Accepts(address, port)) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_ || std::chrono::steady_clock::now() >= deadline) {
             Stop();
-            *error = "vsftpd did not start at " + address + " (see " + folder_ + "/vsftpd.out)";
+            *error = "vsftpd did not start at " + address + ":" + std::to_string(port) + " (see " + folder_ +
+                     "/vsftpd.out)";
             return false;
         }
         std::this_thread::sleep_for(kReadyStep);
@@ -237,9 +245,29 @@ void FtpDaemon::Stop() {
     pid_ = -1;
 }
 
+// The firmware files in the root, the usual names first, then the others in name order.
+std::vector<std::string> FtpDaemon::FirmwareFiles() const {
+    std::vector<std::string> names(std::begin(kFirmwareNames), std::end(kFirmwareNames));
+    std::vector<std::string> others;
+    if (DIR* root = opendir(Root().c_str())) {
+        while (const dirent* entry = readdir(root)) {
+            const std::string name = entry->d_name;
+            bool firmware = false;
+            for (const char* prefix : kFirmwarePrefixes)
+                firmware = firmware || name.compare(0, std::strlen(prefix), prefix) == 0;
+            if (firmware && std::find(names.begin(), names.end(), name) == names.end())
+                others.push_back(name);
+        }
+        closedir(root);
+    }
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
+    return names;
+}
+
 uint64_t FtpDaemon::UploadedBytes() const {
     uint64_t total = 0;
-    for (const char* name : kFirmwareNames) {
+    for (const std::string& name : FirmwareFiles()) {
         struct stat info {};
         if (stat((Root() + "/" + name).c_str(), &info) == 0)
             total += static_cast<uint64_t>(info.st_size);
@@ -248,11 +276,25 @@ uint64_t FtpDaemon::UploadedBytes() const {
 }
 
 bool FtpDaemon::UploadedVersion(std::string* version) const {
-    for (const char* name : kFirmwareNames) {
+    for (const std::string& name : FirmwareFiles()) {
         if (ReadFirmwareVersion(Root() + "/" + name, version))
             return true;
     }
     return false;
+}
+
+bool FtpDaemon::TakeFinishedUpload(const std::string& name) {
+    std::ifstream log(folder_ + "/vsftpd.log", std::ios::binary);
+    if (!log || !log.seekg(static_cast<std::streamoff>(logRead_)))
+        return false;
+    const std::string path = ", \"/" + name + "\", ";
+    bool finished = false;
+    // Only whole lines count: a line still being written is read again next time.
+    for (std::string line; std::getline(log, line) && !log.eof();) {
+        logRead_ += line.size() + 1;
+        finished = finished || (line.find(kUploadDone) != std::string::npos && line.find(path) != std::string::npos);
+    }
+    return finished;
 }
 
 } // namespace devsim

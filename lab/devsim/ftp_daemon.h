@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lab/devsim/identity_device.h"
 
@@ -25,9 +26,9 @@ class FtpDaemon {
     FtpDaemon(const FtpDaemon&) = delete;
     FtpDaemon& operator=(const FtpDaemon&) = delete;
 
-    // Writes the configuration for `user` and `password` and starts vsftpd listening at address:21; returns
+    // Writes the configuration for `user` and `password` and starts vsftpd listening at address:port; returns
     // once it accepts connections. False with a reason.
-    bool Start(const std::string& address, const std::string& user, const std::string& password,
+    bool Start(const std::string& address, uint16_t port, const std::string& user, const std::string& password,
                std::string* error);
     // Ends the server and every session at once (as a device that goes down). Nothing when not running.
     void Stop();
@@ -35,21 +36,26 @@ class FtpDaemon {
 
     // How many bytes the firmware files in the root hold now.
     uint64_t UploadedBytes() const;
-    // The version of the firmware file in the root ("flash.pkg", else "flash.bin"), read by the lab's own
-    // reader. False when there is none.
+    // The version of the firmware file in the root ("flash.pkg", else "flash.bin", else any other "flash.EXT"
+    // or "flashall.EXT"), read by the lab's own reader. False when there is none.
     bool UploadedVersion(std::string* version) const;
+    // Whether an upload of the root's file `name` has ended since the server started or since the last
+    // call that saw one (from the server's transfer log).
+    bool TakeFinishedUpload(const std::string& name);
 
     const FtpBehaviour& behaviour() const { return behaviour_; }
     std::string Root() const { return folder_ + "/root"; }
 
   private:
-    bool WriteFiles(const std::string& address, const std::string& user, const std::string& password,
-                    std::string* error);
+    bool WriteFiles(const std::string& address, uint16_t port, const std::string& user,
+                    const std::string& password, std::string* error);
+    std::vector<std::string> FirmwareFiles() const;
 
     std::string folder_;
     FtpBehaviour behaviour_;
     std::string guestHome_;
     pid_t pid_ = -1;
+    uint64_t logRead_ = 0; // how much of the transfer log TakeFinishedUpload has read
 };
 
 } // namespace devsim

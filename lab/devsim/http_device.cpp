@@ -1,8 +1,12 @@
 #include "lab/devsim/http_device.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "lab/devsim/http_status.h"
 
 namespace devsim {
 namespace {
@@ -14,6 +18,9 @@ constexpr char kSysInfo[] = "/cgi-bin/sysinfo.cgi";
 constexpr char kPasswordParam[] = "security_user_i0_pass";
 constexpr char kPppoeTestStart[] = "/cgi-bin/admin/pppoe_test_start.cgi";
 constexpr char kPppoeTestStop[] = "/cgi-bin/admin/pppoe_test_stop.cgi";
+constexpr char kFirmwareVersionParam[] = "system_info_firmwareversion";
+constexpr char kFtpPortParam[] = "network_ftp_port";
+constexpr uint16_t kStandardFtpPort = 21;
 
 // What a command CGI does, and the families whose devices have it.
 struct CommandCgi {
@@ -57,6 +64,13 @@ bool HttpDevice::Load(const HttpDeviceConfig& config, std::string* error) {
         return false;
     for (const auto& preset : config.presets)
         params_.Set(preset.first, preset.second);
+    if (LegacyDevice::Describes(params_)) {
+        const std::string folder = config.paramsPath.substr(0, config.paramsPath.find_last_of('/') + 1);
+        legacy_ = std::make_unique<LegacyDevice>();
+        if (!legacy_->Load(params_, folder.empty() ? "." : folder, config, error) ||
+            !legacy_->Boot(&params_, &config_.password, error))
+            return false;
+    }
     factoryParams_ = params_;
     factoryPassword_ = config.password;
     auth_.reset(new DeviceAuth(config.auth, config.user, config.password, config.realm, config.stale));
@@ -67,6 +81,44 @@ void HttpDevice::RestoreFactory() {
     params_ = factoryParams_;
     config_.password = factoryPassword_;
     auth_->SetPassword(factoryPassword_);
+    std::string error;
+    if (legacy_ && !legacy_->RestoreFactory(&error))
+        std::fprintf(stderr, "setrova-devsim device: %s\n", error.c_str());
+}
+
+bool HttpDevice::Boot(std::string* error) {
+    if (!legacy_)
+        return true;
+    if (!legacy_->Boot(&params_, &config_.password, error))
+        return false;
+    auth_->SetPassword(config_.password);
+    return true;
+}
+
+bool HttpDevice::SetFirmwareVersion(const std::string& version, std::string* error) {
+    params_.Set(kFirmwareVersionParam, version);
+    return !legacy_ || legacy_->SetSoftwareVersion(version, error);
+}
+
+uint16_t HttpDevice::FtpPort() const {
+    const std::string* port = params_.Find(kFtpPortParam);
+    const unsigned long number = legacy_ && port ? std::strtoul(port->c_str(), nullptr, 10) : 0;
+    return number > 0 && number <= UINT16_MAX ? static_cast<uint16_t>(number) : kStandardFtpPort;
+}
+
+bool HttpDevice::ConfigUploaded(bool* reset, std::string* error) {
+    *reset = false;
+    return !legacy_ || legacy_->ConfigUploaded(reset, error);
+}
+
+void HttpDevice::LegacyAnswer(const std::string& path, const std::string& data, DeviceAnswer* answer) {
+    std::optional<std::string> password;
+    if (!legacy_->Answer(path, data, &params_, answer, &password))
+        answer->status = kHttpNotFound;
+    if (password) {
+        config_.password = *password;
+        auth_->SetPassword(*password);
+    }
 }
 
 DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
@@ -90,6 +142,8 @@ DeviceAnswer HttpDevice::Answer(const HttpRequest& request) {
         answer.status = 405;
     } else if (missing) {
         answer.status = 404;
+    } else if (legacy_) {
+        LegacyAnswer(path, data, &answer);
     } else if (path == kGetParamCache || path == kGetParam) {
         GetParams(data, &answer);
     } else if (path == kSetParam) {

@@ -2,6 +2,7 @@
 #ifndef SETROVA_LAB_DEVSIM_HTTP_DEVICE_H
 #define SETROVA_LAB_DEVSIM_HTTP_DEVICE_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "lab/devsim/http_auth.h"
 #include "lab/devsim/http_device_config.h"
 #include "lab/devsim/http_request.h"
+#include "lab/devsim/legacy_device.h"
 #include "lab/devsim/param_list.h"
 #include "lab/devsim/wireless_sim.h"
 
@@ -34,14 +36,28 @@ class HttpDevice {
 
     DeviceAnswer Answer(const HttpRequest& request);
 
-    // Puts the factory parameters and the configured password back, as a factory restore does.
+    // Puts the factory parameters and the configured password back, as a factory restore does (a legacy
+    // device: its factory config.ini, applied by the next Boot).
     void RestoreFactory();
+
+    // What the device does when it starts again: a legacy device applies its config.ini (host name,
+    // address, DHCP, root password, FTP port, software version); the others keep their parameters. False
+    // with a reason.
+    bool Boot(std::string* error);
+    // Takes a newly flashed firmware version as the device's own. False with a reason.
+    bool SetFirmwareVersion(const std::string& version, std::string* error);
+    // The port of the device's FTP server: a legacy device's "ftp port" as it started with it, else 21.
+    uint16_t FtpPort() const;
+    bool IsLegacy() const { return legacy_ != nullptr; }
+    // A legacy device's config.ini was uploaded in full; see LegacyDevice::ConfigUploaded.
+    bool ConfigUploaded(bool* reset, std::string* error);
 
     const HttpDeviceConfig& config() const { return config_; }
     const ParamList& params() const { return params_; }
     ParamList& params() { return params_; }
 
   private:
+    void LegacyAnswer(const std::string& path, const std::string& data, DeviceAnswer* answer);
     void GetParams(const std::string& data, DeviceAnswer* answer) const;
     void SetParams(const std::string& data, DeviceAnswer* answer);
     void RunCommand(const std::string& path, const std::string& data, DeviceAnswer* answer);
@@ -58,6 +74,7 @@ class HttpDevice {
     bool pppoeTestRunning_ = false;
     std::unique_ptr<DeviceAuth> auth_;
     WirelessSim wireless_;
+    std::unique_ptr<LegacyDevice> legacy_; // set for a device of the legacy families
 };
 
 } // namespace devsim

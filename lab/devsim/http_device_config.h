@@ -42,6 +42,7 @@ struct HttpDeviceConfig {
     // (its MAC) instead of ADDRESS:PORT, and parameters written over the fixture's (its factory values too).
     std::string id;
     std::vector<std::pair<std::string, std::string>> presets;
+    std::string ftpRoot; // the FTP server's root of a device with one ("" when none): a legacy device's config.ini
 };
 
 // The status CGIs and the PPPoE test's result CGI that the device-file keys script.

@@ -22,6 +22,7 @@ class ParamList {
     std::string Render(const std::vector<std::string>& names) const;
 
     const std::string* Find(const std::string& name) const;
+    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
     // Changes an entry, or appends a new one.
     void Set(const std::string& name, const std::string& value);
 
