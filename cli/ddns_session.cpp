@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/json_text.h"
+#include "cli/whole_number.h"
 
 const char* const kCheckIpHostsVariable = "SETROVA_CHECKIP_HOSTS";
 const char* const kDdnsServerVariable = "SETROVA_DDNS_SERVER";
@@ -66,12 +67,7 @@ bool ParseCheckIpHosts(const std::string& text, std::vector<std::string>* hosts,
 }
 
 bool ParseTimeoutSeconds(const char* text, uint32_t* seconds) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (!*text || *end || value < 1 || value > kMaxTimeoutSeconds)
-        return false;
-    *seconds = static_cast<uint32_t>(value);
-    return true;
+    return ParseWholeNumber(text, 1, kMaxTimeoutSeconds, seconds);
 }
 
 int32_t CDdnsSession::Open(const std::string& mac, const std::string& firmwareVersion,

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "cli/whole_number.h"
+
 const char* const kConnectionUsage =
     "  --host HOST        the device's address or name (required)\n"
     "  --port PORT        its HTTP port (default 80)\n"
@@ -26,16 +28,6 @@ namespace {
 
 constexpr int kLibraryExitBase = 64;
 constexpr uint32_t kLibraryCodeMask = 0x3F;
-
-bool ParseNumber(const char* text, uint32_t min, uint32_t max, uint32_t* out) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = strtoul(text, &end, 10);
-    if (!*text || *end || errno || value < min || value > max)
-        return false;
-    *out = static_cast<uint32_t>(value);
-    return true;
-}
 
 constexpr size_t kPasswordMax = SERVER_PASSWORD_SIZE - 2;
 
@@ -130,7 +122,7 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
         }
         options->host = value;
     } else if (!strcmp(name, "--port")) {
-        if (!ParseNumber(value, 1, 65535, &options->port)) {
+        if (!ParseWholeNumber(value, 1, 65535, &options->port)) {
             *error = "--port takes a number from 1 to 65535";
             return -1;
         }
@@ -155,7 +147,7 @@ int ParseConnectionOption(int argc, char** argv, int* index, DeviceOptions* opti
         }
         options->password = value;
         options->passwordGiven = true;
-    } else if (!ParseNumber(value, 1, 3600 * 1000, &options->timeoutMs)) {
+    } else if (!ParseWholeNumber(value, 1, 3600 * 1000, &options->timeoutMs)) {
         *error = "--timeout takes milliseconds from 1 to 3600000";
         return -1;
     }
