@@ -19,6 +19,7 @@
 #include "cli/device_session.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
+#include "cli/whole_number.h"
 #include "discovery/device_table.h"
 #include "discovery/search_controller.h"
 #include "discovery/search_result_queue.h"
@@ -31,7 +32,8 @@ namespace {
 
 const char kUsage[] =
     "usage: setrova-cli upgrade --firmware FILE (--mac MAC... | --all-of-model MODEL) [--yes] [--json]\n"
-    "                           [--seconds S] [--user U] [--password-file FILE | --password -] [--timeout MS]\n"
+    "                           [--seconds S] [--back-within SECONDS] [--user U]\n"
+    "                           [--password-file FILE | --password -] [--timeout MS]\n"
     "  Upgrades the firmware of up to 16 devices of one model at once: each device is found by one search of\n"
     "  S seconds (default 3), logged in to, sent the file over FTP, restarted when the file asks for it, and\n"
     "  waited for until it is back. --mac may be given up to 16 times; --all-of-model takes every device of\n"
@@ -39,6 +41,10 @@ const char kUsage[] =
     "  or an older major number is refused; an older version of the same major number needs --yes (or a y\n"
     "  typed on the terminal; without a terminal to ask it is refused with exit status 2). The password is\n"
     "  tried empty first, then the one of --password-file or --password for every device.\n"
+    "  After its restart each device is waited for until it has gone down and come back: by default up to\n"
+    "  40 s of echo until it falls silent, 41 searches of 5 s for its MAC and 60 s of echo until it answers\n"
+    "  (305 s in all). --back-within bounds that whole wait to SECONDS (a whole number from 10 to 3600), each\n"
+    "  part keeping its share; a device not back by then fails as not back after the restart.\n"
     "  On a terminal stderr shows a progress bar per device; otherwise standard output (stderr with --json)\n"
     "  gets one line per device event. --json prints a summary object.\n"
     "  Exit status 0 only when every device was upgraded; 1 when any device failed or could not be found or\n"
@@ -49,10 +55,15 @@ struct UpgradeOptions {
     std::vector<std::string> macs; // normalised, in the order given
     std::string model;
     double seconds = 3;
+    uint32_t backWithinSeconds = 0; // 0: the program's own durations
     bool yes = false;
     bool json = false;
     DeviceOptions device;
 };
+
+// The shortest bound still leaves each part of the wait a second or more (the echo asks once a second).
+constexpr uint32_t kMinBackWithinSeconds = 10;
+constexpr uint32_t kMaxBackWithinSeconds = 3600;
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "setrova-cli upgrade: %s\n%s", message.c_str(), kUsage);
@@ -85,6 +96,12 @@ int ParseOptions(int argc, char** argv, UpgradeOptions* options, bool* done) {
             options->seconds = hasValue ? std::strtod(argv[++i], &end) : 0;
             if (!hasValue || *end || !(options->seconds > 0) || options->seconds > 3600)
                 return UsageError("--seconds needs a number of seconds above 0 and at most 3600");
+        } else if (arg == "--back-within") {
+            if (!hasValue || !ParseWholeNumber(argv[++i], kMinBackWithinSeconds, kMaxBackWithinSeconds,
+                                                  &options->backWithinSeconds))
+                return UsageError("--back-within needs a whole number of seconds from " +
+                                  std::to_string(kMinBackWithinSeconds) + " to " +
+                                  std::to_string(kMaxBackWithinSeconds));
         } else if (arg == "--yes") {
             options->yes = true;
         } else if (arg == "--json") {
@@ -233,7 +250,10 @@ void PrintJsonSummary(const UpgradeOptions& options, const std::string& version,
 // the keeper of the first device: made for the checks, then handed to the batch rather than logged in twice.
 class CUpgradeRun {
   public:
-    explicit CUpgradeRun(const UpgradeOptions& options) : options_(options) {}
+    explicit CUpgradeRun(const UpgradeOptions& options) : options_(options) {
+        if (options.backWithinSeconds)
+            UpgradeLib_WaitsWithin(options.backWithinSeconds * 1000u, &upgradeOptions_.waits);
+    }
     ~CUpgradeRun() {
         firstKeeper_.reset();
         if (controller_)

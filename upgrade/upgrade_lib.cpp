@@ -1,4 +1,5 @@
 // The library context and one upgrade run.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -109,6 +110,19 @@ void UpgradeLib_DefaultWaits(UpgradeWaits* waits) {
     waits->searchCount = 41;
     waits->searchWaitMs = 5000;
     waits->upEchoMs = 60000;
+}
+
+void UpgradeLib_WaitsWithin(uint32_t totalMs, UpgradeWaits* waits) {
+    UpgradeWaits program;
+    UpgradeLib_DefaultWaits(&program);
+    const uint64_t searchesMs = uint64_t{program.searchCount} * program.searchWaitMs;
+    const uint64_t programMs = program.downEchoMs + searchesMs + program.upEchoMs;
+    const auto share = [&](uint64_t ms) { return static_cast<uint32_t>(ms * totalMs / programMs); };
+    waits->downEchoMs = share(program.downEchoMs);
+    waits->upEchoMs = share(program.upEchoMs);
+    const uint32_t searchShare = share(searchesMs);
+    waits->searchCount = std::max(1u, searchShare / program.searchWaitMs);
+    waits->searchWaitMs = searchShare / waits->searchCount;
 }
 
 int32_t UpgradeLib_Initial(UpgradeLib** outLib, const UpgradeLibSettings* settings) {

@@ -75,6 +75,11 @@ typedef struct UpgradeWaits {
 /* The program's durations: 40 s, 41 searches of 5 s, 60 s. */
 void UpgradeLib_DefaultWaits(UpgradeWaits* waits);
 
+/* The program's durations scaled to last `totalMs` together at most: the down echo, the searches and the up
+ * echo each keep their share of the whole, and the searches keep their own wait of 5 s as long as their
+ * share holds one (else one search waits the whole share). */
+void UpgradeLib_WaitsWithin(uint32_t totalMs, UpgradeWaits* waits);
+
 /* Library settings (UpgradeLib_Initial). */
 typedef struct UpgradeLibSettings {
     uint32_t version;                  /* UPGRADE_LIB_VERSION */

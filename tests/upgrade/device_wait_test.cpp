@@ -1,5 +1,6 @@
 // The wait through the device's restart with short injected durations: the real MAC search (inside the
-// program's own network namespace) for a device that never comes back, and the echo probe stood in for.
+// program's own network namespace) for a device that never comes back, and the echo probe stood in for; the
+// program's durations scaled to a bound.
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,31 @@ TEST_F(DeviceWaitTest, DeviceThatNeverComesBackIsNotBack) {
     EXPECT_TRUE(progress_.Has(UPGRADE_STEP_REBOOT));
     EXPECT_TRUE(progress_.Has(UPGRADE_STEP_REBOOTING));
     EXPECT_FALSE(progress_.Has(UPGRADE_STEP_BACK));
+}
+
+uint64_t TotalMs(const UpgradeWaits& waits) {
+    return uint64_t{waits.downEchoMs} + uint64_t{waits.searchCount} * waits.searchWaitMs + waits.upEchoMs;
+}
+
+// A bound of the program's own whole wait gives its durations; other bounds are kept to a millisecond's
+// rounding per part, with every phase still there and the searches at their 5 s while the share holds one.
+TEST(WaitsWithinTest, ScaledWaitsKeepToTheBoundAndToEveryPhase) {
+    UpgradeWaits program;
+    UpgradeLib_DefaultWaits(&program);
+    UpgradeWaits within{};
+    UpgradeLib_WaitsWithin(static_cast<uint32_t>(TotalMs(program)), &within);
+    EXPECT_EQ(std::memcmp(&within, &program, sizeof within), 0);
+
+    for (const uint32_t boundMs : {600000u, 30000u, 10000u}) {
+        UpgradeLib_WaitsWithin(boundMs, &within);
+        EXPECT_LE(TotalMs(within), boundMs) << boundMs;
+        EXPECT_GE(TotalMs(within) + within.searchCount + 2, boundMs) << boundMs;
+        EXPECT_GT(within.downEchoMs, 0u) << boundMs;
+        EXPECT_GT(within.upEchoMs, 0u) << boundMs;
+        EXPECT_GE(within.searchCount, 1u) << boundMs;
+        EXPECT_TRUE(within.searchCount == 1 || within.searchWaitMs >= program.searchWaitMs) << boundMs;
+        EXPECT_LT(within.searchWaitMs, 2 * program.searchWaitMs) << boundMs;
+    }
 }
 
 } // namespace

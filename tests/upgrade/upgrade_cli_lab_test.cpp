@@ -37,6 +37,10 @@ constexpr uint64_t kFirmwareSize = 1 << 20;
 constexpr int kDevices = 16;
 // A device whose server dies mid-upload: well before the end of the file.
 constexpr uint64_t kCloseAfterBytes = 300000;
+// The bound on each device's wait through its restart: the devices reboot in 1.5 s and are found by the
+// second of four MAC searches at the latest, while the one that never comes back fails after 30 s instead
+// of the program's own 305 s.
+constexpr char kBackWithinSeconds[] = "30";
 
 struct Device {
     std::string mac;     // 12 hex digits
@@ -164,9 +168,10 @@ TEST_F(UpgradeCliLab, FirmwareChecksRefuseBeforeAnythingIsSent) {
 TEST_F(UpgradeCliLab, SixteenAtOnceWithFourFailing) {
     const std::string firmware = Firmware(dir_.path(), "new.pkg", kNewVersion);
     const ScopedEnv stateHome("XDG_STATE_HOME", dir_.path() + "/state");
+    // Within the time allowed here only when the bound holds: the program's own wait is 305 s.
     const ProgramRun run = Cli({"upgrade", "--firmware", firmware, "--all-of-model", "PN2100", "--password-file",
-                                passwordFile_, "--json"},
-                               420s);
+                                passwordFile_, "--back-within", kBackWithinSeconds, "--json"},
+                               180s);
     ASSERT_FALSE(run.timedOut) << run.err;
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     ExpectContainsAll(run.out, {std::string("\"version\": \"") + kNewVersion + "\"", "\"connected\": 16",
