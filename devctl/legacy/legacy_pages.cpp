@@ -36,6 +36,8 @@ bool AttributeValue(const std::string& tag, const std::string& name, std::string
                                           : !std::isspace(static_cast<unsigned char>(tag[end])) &&
                                                 tag[end] != '>' && tag[end] != '/'))
             ++end;
+        if (quote && end == tag.size())
+            return false; // the value has no closing quote
         *out = tag.substr(start, end - start);
         return true;
     }
@@ -86,8 +88,10 @@ bool LegacyPages_FtpPort(const std::string& page, uint32_t* port) {
     size_t pos = 0;
     while ((pos = FindNoCase(page, "<input", pos)) != std::string::npos) {
         const size_t tagEnd = page.find('>', pos);
-        const std::string tag = page.substr(pos, tagEnd == std::string::npos ? std::string::npos : tagEnd - pos + 1);
-        pos += 1;
+        if (tagEnd == std::string::npos)
+            return false;
+        const std::string tag = page.substr(pos, tagEnd - pos + 1);
+        pos = tagEnd;
         std::string name;
         if (!AttributeValue(tag, "name", &name) || strncasecmp(name.c_str(), "ftpp", 4) != 0)
             continue;
