@@ -61,6 +61,12 @@ void DeviceLifecycle::Finish() {
 
 void DeviceLifecycle::OnHttpEvent(size_t device, const std::string& kind) {
     State& state = states_[device];
+    if (kind == "password" && ftp_[device]) {
+        const HttpDeviceConfig& http = http_.device(device).config();
+        std::string error;
+        if (!ftp_[device]->ChangePassword(http.user, http.password, &error))
+            std::fprintf(stderr, "setrova-devsim device: %s: %s\n", http.id.c_str(), error.c_str());
+    }
     if (kind != "reboot" && kind != "restore")
         return;
     // A request still in flight when the device went down changes nothing more.
@@ -228,7 +234,8 @@ void DeviceLifecycle::WatchConfigUploads() {
         bool reset = false;
         std::string error;
         if (!http_.device(i).ConfigUploaded(&reset, &error)) {
-            std::fprintf(stderr, "setrova-devsim device: %s: %s\n", devices_[i].http.id.c_str(), error.c_str());
+            std::fprintf(stderr, "setrova-devsim device: %s: %s\n", devices_[i].http.id.c_str(),
+                         error.c_str());
             continue;
         }
         log_.Line("event device=%s kind=config-upload", devices_[i].http.id.c_str());

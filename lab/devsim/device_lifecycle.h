@@ -33,7 +33,8 @@ class DeviceLifecycle : public LoopPart {
     bool Start(std::string* error);
     // Takes every device's address off the interface again (at the end of the run).
     void Finish();
-    // A request made the device reboot ("reboot") or reboot into its factory settings ("restore").
+    // A request made the device reboot ("reboot") or reboot into its factory settings ("restore"), or
+    // changed its password ("password": its FTP login takes the new one).
     void OnHttpEvent(size_t device, const std::string& kind);
 
     int WaitDescriptor() const override { return -1; }

@@ -166,10 +166,8 @@ bool FtpDaemon::WriteFiles(const std::string& address, uint16_t port, const std:
         *error = std::string("no local user ") + kGuestUser + " for the FTP server's files";
         return false;
     }
-    std::string hash;
     if (!MakeFolder(folder_, 0700, error) || !MakeFolder(folder_ + "/pam.d", 0755, error) ||
-        !MakeFolder(folder_ + "/empty", 0755, error) || !MakeFolder(Root(), 0755, error) ||
-        !HashPassword(password, &hash, error))
+        !MakeFolder(folder_ + "/empty", 0755, error) || !MakeFolder(Root(), 0755, error))
         return false;
     guestHome_ = guest->pw_dir;
     struct stat home {};
@@ -197,12 +195,29 @@ bool FtpDaemon::WriteFiles(const std::string& address, uint16_t port, const std:
     // flight when the simulator sees it pass the mark (an unlimited one ends within milliseconds).
     if (behaviour_.closeAfterBytes > 0)
         config += "local_max_rate=" + std::to_string(behaviour_.closeAfterBytes) + "\n";
-    return WriteText(passwordFile, user + ":" + hash + "\n", error) && chmod(passwordFile.c_str(), 0600) == 0 &&
+    return WritePasswordFile(user, password, error) &&
            WriteText(folder_ + "/pam.d/" + kPamService,
                      std::string("auth required ") + kPamModule + " pwdfile=" + passwordFile +
                          "\naccount required pam_permit.so\n",
                      error) &&
            WriteText(folder_ + "/vsftpd.conf", config, error);
+}
+
+// pam_pwdfile reads the file at every login, so a new one takes effect at once.
+bool FtpDaemon::WritePasswordFile(const std::string& user, const std::string& password, std::string* error) {
+    const std::string path = folder_ + "/passwd";
+    std::string hash;
+    if (!HashPassword(password, &hash, error) || !WriteText(path, user + ":" + hash + "\n", error))
+        return false;
+    if (chmod(path.c_str(), 0600) != 0) {
+        *error = "cannot make " + path + " private";
+        return false;
+    }
+    return true;
+}
+
+bool FtpDaemon::ChangePassword(const std::string& user, const std::string& password, std::string* error) {
+    return behaviour_.passwordGiven || pid_ <= 0 || WritePasswordFile(user, password, error);
 }
 
 bool FtpDaemon::Start(const std::string& address, uint16_t port, const std::string& user,
@@ -292,7 +307,8 @@ bool FtpDaemon::TakeFinishedUpload(const std::string& name) {
     // Only whole lines count: a line still being written is read again next time.
     for (std::string line; std::getline(log, line) && !log.eof();) {
         logRead_ += line.size() + 1;
-        finished = finished || (line.find(kUploadDone) != std::string::npos && line.find(path) != std::string::npos);
+        finished =
+            finished || (line.find(kUploadDone) != std::string::npos && line.find(path) != std::string::npos);
     }
     return finished;
 }

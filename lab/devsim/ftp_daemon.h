@@ -30,6 +30,9 @@ class FtpDaemon {
     // once it accepts connections. False with a reason.
     bool Start(const std::string& address, uint16_t port, const std::string& user, const std::string& password,
                std::string* error);
+    // The device's password changed: the next FTP login takes the new one (not on a wrong-password device,
+    // whose FTP password stays its own). False with a reason.
+    bool ChangePassword(const std::string& user, const std::string& password, std::string* error);
     // Ends the server and every session at once (as a device that goes down). Nothing when not running.
     void Stop();
     bool Running() const { return pid_ > 0; }
@@ -49,6 +52,7 @@ class FtpDaemon {
   private:
     bool WriteFiles(const std::string& address, uint16_t port, const std::string& user,
                     const std::string& password, std::string* error);
+    bool WritePasswordFile(const std::string& user, const std::string& password, std::string* error);
     std::vector<std::string> FirmwareFiles() const;
 
     std::string folder_;
