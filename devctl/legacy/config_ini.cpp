@@ -241,7 +241,8 @@ int32_t ConfigIni_SetPairValue(std::string* text, const std::string& section, co
             return OS_OK;
         }
     }
-    lines.insert(lines.begin() + static_cast<long>(std::min(at, place.end)), {MakeLine(key), MakeLine(value)});
+    lines.insert(lines.begin() + static_cast<long>(std::min(at, place.end)),
+                 {MakeLine(key), MakeLine(value)});
     *text = Join(lines);
     return OS_OK;
 }

@@ -11,23 +11,24 @@ const char* const kParameterFilePage = "/setup/parafile.html";
 const char* const kFtpPortPages[] = {"/setup/network.html", "/setup/mailftp.html"};
 const char* const kConfigFileName = "config.ini";
 
+// Moves a successful reply into *out; frees it either way.
+int32_t Take(int32_t result, LegacyReply* reply, std::string* out) {
+    if (result == OS_OK)
+        out->assign(reply->data, reply->size);
+    LegacyReply_Release(reply);
+    return result;
+}
+
 // GET `path` into *out.
 int32_t Fetch(const ServerInfo* info, const char* path, std::string* out) {
     LegacyReply reply{};
-    const int32_t result = LegacyTransport_HttpRequest(info, path, nullptr, &reply);
-    if (result == OS_OK)
-        out->assign(reply.data, reply.size);
-    LegacyReply_Release(&reply);
-    return result;
+    return Take(LegacyTransport_HttpRequest(info, path, nullptr, &reply), &reply, out);
 }
 
 int32_t FetchByFtp(const ServerInfo* info, uint32_t port, std::string* out) {
     LegacyReply reply{};
-    const int32_t result = LegacyTransport_FtpGet(info, port, kConfigFileName, &reply);
-    if (result == OS_OK)
-        out->assign(reply.data, reply.size);
-    LegacyReply_Release(&reply);
-    return LegacyConfig_FtpResult(result);
+    return LegacyConfig_FtpResult(
+        Take(LegacyTransport_FtpGet(info, port, kConfigFileName, &reply), &reply, out));
 }
 
 // The FTP port named by the first setup page that names a valid one.
@@ -75,6 +76,6 @@ int32_t LegacyConfig_Load(const ServerInfo* info, uint32_t* inOutFtpPort, std::s
 int32_t LegacyConfig_Send(const ServerInfo* info, uint32_t ftpPort, const char* localPath) {
     if (!info || !localPath)
         return OS_E_BAD_ARGUMENT;
-    return LegacyConfig_FtpResult(LegacyTransport_FtpPut(
-        info, ftpPort ? ftpPort : LEGACY_DEFAULT_FTP_PORT, localPath, kConfigFileName));
+    return LegacyConfig_FtpResult(LegacyTransport_FtpPut(info, ftpPort ? ftpPort : LEGACY_DEFAULT_FTP_PORT,
+                                                         localPath, kConfigFileName));
 }

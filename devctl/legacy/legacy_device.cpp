@@ -43,9 +43,28 @@ class LongOperation {
     bool taken_ = false;
 };
 
+// Runs `work` as the device's one long operation: LEGACY_E_BUSY while another one runs.
+template <typename Work> int32_t AsLongOperation(LegacyDevice* device, Work work) {
+    if (!device)
+        return OS_E_BAD_ARGUMENT;
+    LongOperation operation(device);
+    return operation.taken() ? work() : LEGACY_E_BUSY;
+}
+
+// Makes `text` the device's configuration, in memory and in the work file; called with the lock held.
+int32_t Keep(LegacyDevice* device, std::string text) {
+    const int32_t written = device->workFile.Write(text);
+    if (written)
+        return written;
+    device->config = std::move(text);
+    device->loaded = true;
+    return OS_OK;
+}
+
 // A save whose FTP connection failed: the device was not reached, or refused the login.
 bool ConnectionFailed(int32_t result) {
-    return result == LEGACY_TRANSPORT_E_OPEN || result == LEGACY_E_FTP_REFUSED || result == LEGACY_E_FTP_TIMEOUT;
+    return result == LEGACY_TRANSPORT_E_OPEN || result == LEGACY_E_FTP_REFUSED ||
+           result == LEGACY_E_FTP_TIMEOUT;
 }
 
 } // namespace
@@ -68,12 +87,9 @@ int32_t LegacyDevice_Close(LegacyDevice** device) {
     return OS_OK;
 }
 
-int32_t LegacyDevice_LoadConfig(LegacyDevice* device) {
-    if (!device)
-        return OS_E_BAD_ARGUMENT;
-    LongOperation operation(device);
-    if (!operation.taken())
-        return LEGACY_E_BUSY;
+namespace {
+
+int32_t LoadConfig(LegacyDevice* device) {
     uint32_t port;
     {
         std::lock_guard<std::mutex> hold(device->lock);
@@ -83,30 +99,17 @@ int32_t LegacyDevice_LoadConfig(LegacyDevice* device) {
     const int32_t result = LegacyConfig_Load(&device->info, &port, &text);
     std::lock_guard<std::mutex> hold(device->lock);
     device->ftpPort = port;
-    if (result)
-        return result;
-    const int32_t written = device->workFile.Write(text);
-    if (written)
-        return written;
-    device->config = std::move(text);
-    device->loaded = true;
-    return OS_OK;
+    return result ? result : Keep(device, std::move(text));
 }
 
-int32_t LegacyDevice_SaveConfig(LegacyDevice* device) {
-    if (!device)
-        return OS_E_BAD_ARGUMENT;
-    LongOperation operation(device);
-    if (!operation.taken())
-        return LEGACY_E_BUSY;
+int32_t SaveConfig(LegacyDevice* device) {
     std::string path;
     uint32_t port;
     {
         std::lock_guard<std::mutex> hold(device->lock);
         if (!device->workFile.Exists())
             return LEGACY_E_NOT_OPENED;
-        device->config = ConfigIni_TidyLineEnds(device->config);
-        const int32_t written = device->workFile.Write(device->config);
+        const int32_t written = Keep(device, ConfigIni_TidyLineEnds(device->config));
         if (written)
             return written;
         path = device->workFile.path();
@@ -123,8 +126,18 @@ int32_t LegacyDevice_SaveConfig(LegacyDevice* device) {
     return result;
 }
 
-int32_t LegacyDevice_GetConfigValue(LegacyDevice* device, const char* section, const char* item, int32_t index,
-                                    char* value, uint32_t* inOutSize) {
+} // namespace
+
+int32_t LegacyDevice_LoadConfig(LegacyDevice* device) {
+    return AsLongOperation(device, [device] { return LoadConfig(device); });
+}
+
+int32_t LegacyDevice_SaveConfig(LegacyDevice* device) {
+    return AsLongOperation(device, [device] { return SaveConfig(device); });
+}
+
+int32_t LegacyDevice_GetConfigValue(LegacyDevice* device, const char* section, const char* item,
+                                    int32_t index, char* value, uint32_t* inOutSize) {
     if (!device || !section || !item || !value || !inOutSize || *inOutSize == 0)
         return OS_E_BAD_ARGUMENT;
     value[0] = '\0';
@@ -145,8 +158,8 @@ int32_t LegacyDevice_GetConfigValue(LegacyDevice* device, const char* section, c
     return OS_OK;
 }
 
-int32_t LegacyDevice_SetConfigValue(LegacyDevice* device, const char* section, const char* item, int32_t index,
-                                    const char* value) {
+int32_t LegacyDevice_SetConfigValue(LegacyDevice* device, const char* section, const char* item,
+                                    int32_t index, const char* value) {
     if (!device || !section || !item || !value)
         return OS_E_BAD_ARGUMENT;
     std::lock_guard<std::mutex> hold(device->lock);
@@ -156,13 +169,7 @@ int32_t LegacyDevice_SetConfigValue(LegacyDevice* device, const char* section, c
         return LEGACY_E_NOT_OPENED;
     std::string changed = device->config;
     const int32_t result = ConfigIni_SetValue(&changed, section, item, index, value);
-    if (result)
-        return result;
-    const int32_t written = device->workFile.Write(changed);
-    if (written)
-        return written;
-    device->config = std::move(changed);
-    return OS_OK;
+    return result ? result : Keep(device, std::move(changed));
 }
 
 int32_t LegacyDevice_GetFtpPort(LegacyDevice* device, uint32_t* outPort) {

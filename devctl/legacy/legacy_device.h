@@ -39,11 +39,11 @@ int32_t LegacyDevice_SaveConfig(LegacyDevice* device);
 /* A value of the loaded configuration (devctl/legacy/config_ini.h; index CONFIG_INI_NO_INDEX for an item of
  * one value). *inOutSize is the buffer's size on the way in and the value's length plus its NUL on the way
  * out; OS_E_BAD_ARGUMENT, with value "", when it does not fit. LEGACY_E_NOT_OPENED before a load. */
-int32_t LegacyDevice_GetConfigValue(LegacyDevice* device, const char* section, const char* item, int32_t index,
-                                    char* value, uint32_t* inOutSize);
+int32_t LegacyDevice_GetConfigValue(LegacyDevice* device, const char* section, const char* item,
+                                    int32_t index, char* value, uint32_t* inOutSize);
 /* Changes a value of the loaded configuration, in memory and in the work file. */
-int32_t LegacyDevice_SetConfigValue(LegacyDevice* device, const char* section, const char* item, int32_t index,
-                                    const char* value);
+int32_t LegacyDevice_SetConfigValue(LegacyDevice* device, const char* section, const char* item,
+                                    int32_t index, const char* value);
 
 /* The learned FTP port, 0 while none is known. */
 int32_t LegacyDevice_GetFtpPort(LegacyDevice* device, uint32_t* outPort);

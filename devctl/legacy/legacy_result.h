@@ -20,7 +20,7 @@
 
 /* The legacy transport. */
 #define LEGACY_TRANSPORT_E_AUTH ((int32_t)0x80040201)    /* HTTP 401 or 407 without (accepted) credentials */
-#define LEGACY_TRANSPORT_E_OPEN ((int32_t)0x80040203)    /* the transport or an FTP connection could not open */
+#define LEGACY_TRANSPORT_E_OPEN ((int32_t)0x80040203)    /* no transport, or the FTP connection refused */
 #define LEGACY_TRANSPORT_E_TIMEOUT ((int32_t)0x80040205) /* time-out */
 #define LEGACY_TRANSPORT_E_NOT_FOUND ((int32_t)0x80040206) /* HTTP 404: the CGI does not exist */
 #define LEGACY_TRANSPORT_E_REQUEST ((int32_t)0x8004020A)   /* the request could not be made (bad URL) */
@@ -32,7 +32,7 @@
 #define LEGACY_E_NO_MEMORY ((int32_t)0x80060303)    /* no memory for the operation, or a reply too large */
 #define LEGACY_E_BUSY ((int32_t)0x80060305)         /* another long operation is running on the device */
 #define LEGACY_E_NO_FTP_PORT ((int32_t)0x80060307)  /* no FTP port worked and none could be learned */
-#define LEGACY_E_NOT_OPENED ((int32_t)0x80060308)   /* the device, or its local work file, could not be opened */
+#define LEGACY_E_NOT_OPENED ((int32_t)0x80060308)   /* the device or its work file could not open */
 #define LEGACY_E_UNKNOWN_NAME ((int32_t)0x8006030A) /* no parameter of that name */
 #define LEGACY_E_NAME_ABSENT ((int32_t)0x80060315)  /* the configuration holds no value of that name */
 

@@ -28,18 +28,20 @@ struct SystemForm {
     const char* password;
 };
 
-const SystemForm kSetparamForm = {"/cgi-bin/admin/setparam.cgi", "System_hostname", nullptr, "System_date",
-                                  "System_time", nullptr, "Security_userpass_0"};
-const SystemForm kFamilyThreeForm = {"/setup/system.cgi", "host", "method=menu", "date", "time",
+const SystemForm kSetparamForm = {
+    "/cgi-bin/admin/setparam.cgi", "System_hostname", nullptr, "System_date", "System_time", nullptr,
+    "Security_userpass_0"};
+const SystemForm kFamilyThreeForm = {"/setup/system.cgi",   "host",    "method=menu", "date", "time",
                                      "/setup/security.cgi", "rootpass"};
-const SystemForm kOlderForm = {"/cgi-bin/system.cgi", "host", nullptr, "date", "time", "/cgi-bin/security.cgi",
-                               "rootpass"};
+const SystemForm kOlderForm = {"/cgi-bin/system.cgi",   "host",    nullptr, "date", "time",
+                               "/cgi-bin/security.cgi", "rootpass"};
 
 const SystemForm& FormOf(int32_t family, const char* modelName) {
     const size_t length = strnlen(modelName, kModelLength);
     if (length > kModelDigit && modelName[kModelDigit] >= '4' && modelName[kModelDigit] <= '9')
         return kSetparamForm;
-    if (length == kModelLength && strncasecmp(modelName, brand::kLegacySetparamSystemModel, kModelLength) == 0)
+    if (length == kModelLength &&
+        strncasecmp(modelName, brand::kLegacySetparamSystemModel, kModelLength) == 0)
         return kSetparamForm;
     return family == kFamilyThree ? kFamilyThreeForm : kOlderForm;
 }

@@ -79,29 +79,44 @@ CURLcode PerformUntilConnected(LegacyCurlHandle* handle, LegacyCurlSink* sink, u
     return code;
 }
 
-// Opens a handle for the FTP server at host:port with the file `remoteName`.
-int32_t OpenFtp(LegacyCurlHandle* handle, const ServerInfo* info, uint32_t port, const char* remoteName) {
-    if (port == 0 || port > 65535)
-        return OS_E_BAD_ARGUMENT;
-    if (!CredentialsAreLineSafe(info) || !LegacyCurl_IsLineSafe(remoteName))
-        return OS_E_BAD_ARGUMENT;
-    int32_t result = handle->Open(info);
-    if (result)
-        return result;
-    const std::string path = std::string("/") + remoteName;
-    result = handle->SetUrl("ftp", info->host, port, path.c_str(), true);
-    if (result)
-        return result;
-    // Passive mode with PASV: the old devices' servers do not all know EPSV.
-    curl_easy_setopt(handle->get(), CURLOPT_FTP_USE_EPSV, 0L);
-    return OS_OK;
-}
-
-int32_t Traced(const char* function, const ServerInfo* info, const char* what, CURLcode code, int32_t result) {
+int32_t Traced(const char* function, const ServerInfo* info, const char* what, CURLcode code,
+               int32_t result) {
     if (result)
         OSTrace("[%s] %s on %s: curl %d, result %X\r\n", function, what, info->host, static_cast<int>(code),
                 static_cast<unsigned>(result));
     return result;
+}
+
+// One FTP transfer of `remoteName` at host:port: the local `upload` is sent, or the file is fetched into
+// `download`.
+int32_t FtpTransfer(const char* function, const ServerInfo* info, uint32_t port, const char* remoteName,
+                    FILE* upload, LegacyCurlSink* download) {
+    if (port == 0 || port > 65535)
+        return OS_E_BAD_ARGUMENT;
+    if (!CredentialsAreLineSafe(info) || !LegacyCurl_IsLineSafe(remoteName))
+        return OS_E_BAD_ARGUMENT;
+    LegacyCurlHandle handle;
+    int32_t result = handle.Open(info);
+    if (result)
+        return result;
+    const std::string path = std::string("/") + remoteName;
+    result = handle.SetUrl("ftp", info->host, port, path.c_str(), true);
+    if (result)
+        return result;
+    CURL* curl = handle.get();
+    // Passive mode with PASV: the old devices' servers do not all know EPSV.
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
+    if (upload) {
+        struct stat fileStat {};
+        fstat(fileno(upload), &fileStat);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READDATA, upload);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(fileStat.st_size));
+    } else {
+        handle.ReceiveInto(download);
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    return Traced(function, info, remoteName, code, LegacyCurl_Result(code));
 }
 
 } // namespace
@@ -125,7 +140,8 @@ int32_t LegacyTransport_HttpRequest(const ServerInfo* info, const char* path, co
     int32_t result = handle.Open(info);
     if (result)
         return result;
-    result = handle.SetUrl("http", info->host, info->httpPort ? info->httpPort : kDefaultHttpPort, path, false);
+    result =
+        handle.SetUrl("http", info->host, info->httpPort ? info->httpPort : kDefaultHttpPort, path, false);
     if (result)
         return result;
     CURL* curl = handle.get();
@@ -157,36 +173,19 @@ int32_t LegacyTransport_FtpGet(const ServerInfo* info, uint32_t port, const char
     if (!info || !remoteName || !outReply)
         return OS_E_BAD_ARGUMENT;
     *outReply = LegacyReply{};
-    LegacyCurlHandle handle;
-    int32_t result = OpenFtp(&handle, info, port, remoteName);
-    if (result)
-        return result;
     LegacyCurlSink sink;
-    handle.ReceiveInto(&sink);
-    const CURLcode code = curl_easy_perform(handle.get());
-    result = LegacyCurl_Result(code);
-    if (result)
-        return Traced("LegacyTransport_FtpGet", info, remoteName, code, result);
-    return HandOver(&sink, outReply);
+    const int32_t result = FtpTransfer("LegacyTransport_FtpGet", info, port, remoteName, nullptr, &sink);
+    return result ? result : HandOver(&sink, outReply);
 }
 
 int32_t LegacyTransport_FtpPut(const ServerInfo* info, uint32_t port, const char* localPath,
                                const char* remoteName) {
     if (!info || !localPath || !remoteName)
         return OS_E_BAD_ARGUMENT;
-    LegacyCurlHandle handle;
-    int32_t result = OpenFtp(&handle, info, port, remoteName);
-    if (result)
-        return result;
     FILE* file = std::fopen(localPath, "rb");
     if (!file)
         return LEGACY_E_NOT_OPENED;
-    struct stat fileStat {};
-    fstat(fileno(file), &fileStat);
-    curl_easy_setopt(handle.get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_READDATA, file);
-    curl_easy_setopt(handle.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(fileStat.st_size));
-    const CURLcode code = curl_easy_perform(handle.get());
+    const int32_t result = FtpTransfer("LegacyTransport_FtpPut", info, port, remoteName, file, nullptr);
     std::fclose(file);
-    return Traced("LegacyTransport_FtpPut", info, remoteName, code, LegacyCurl_Result(code));
+    return result;
 }

@@ -39,28 +39,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"ReplacesTheValueUnderTheItem", kNetwork, "NETWORK", "ip address", CONFIG_INI_NO_INDEX,
                   "10.0.0.5", "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<ip address>\n10.0.0.5\n"},
-        WriteCase{"FindsTheSectionWithoutRegardToCase", kNetwork, "network", "ip address", CONFIG_INI_NO_INDEX,
-                  "10.0.0.5", "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<ip address>\n10.0.0.5\n"},
+        WriteCase{"FindsTheSectionWithoutRegardToCase", kNetwork, "network", "ip address",
+                  CONFIG_INI_NO_INDEX, "10.0.0.5",
+                  "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<ip address>\n10.0.0.5\n"},
         WriteCase{"InsertsAMissingItemRightAfterItsSectionLine", kNetwork, "NETWORK", "ftp port",
                   CONFIG_INI_NO_INDEX, "2121",
                   "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<ftp port>\n2121\n<ip address>\n192.168.0.99\n"},
-        WriteCase{"InsertsAMissingIndexedItemRightAfterItsSectionLine", kNetwork, "NETWORK", "dns", 2, "1.1.1.1",
+        WriteCase{"InsertsAMissingIndexedItemRightAfterItsSectionLine", kNetwork, "NETWORK", "dns", 2,
+                  "1.1.1.1",
                   "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<dns>\n(2)1.1.1.1\n<ip address>\n192.168.0.99\n"},
-        WriteCase{"InsertsIndexTwoBetweenZeroAndThree", "[ALERT]\n<mail>\n(0)a\n(3)d\n<x>\n1\n", "ALERT", "mail", 2,
-                  "c", "[ALERT]\n<mail>\n(0)a\n(2)c\n(3)d\n<x>\n1\n"},
+        WriteCase{"InsertsIndexTwoBetweenZeroAndThree", "[ALERT]\n<mail>\n(0)a\n(3)d\n<x>\n1\n", "ALERT",
+                  "mail", 2, "c", "[ALERT]\n<mail>\n(0)a\n(2)c\n(3)d\n<x>\n1\n"},
         WriteCase{"ReplacesAnExistingIndex", "[ALERT]\n<mail>\n(0)a\n(3)d\n", "ALERT", "mail", 3, "z",
                   "[ALERT]\n<mail>\n(0)a\n(3)z\n"},
-        WriteCase{"AppendsAHigherIndexAfterTheLastOne", "[ALERT]\n<mail>\n(0)a\n(3)d\n[VIDEO]\n", "ALERT", "mail",
-                  12, "m", "[ALERT]\n<mail>\n(0)a\n(3)d\n(12)m\n[VIDEO]\n"},
+        WriteCase{"AppendsAHigherIndexAfterTheLastOne", "[ALERT]\n<mail>\n(0)a\n(3)d\n[VIDEO]\n", "ALERT",
+                  "mail", 12, "m", "[ALERT]\n<mail>\n(0)a\n(3)d\n(12)m\n[VIDEO]\n"},
         WriteCase{"AppendsAMissingSection", kNetwork, "DDNS", "enable", CONFIG_INI_NO_INDEX, "YES",
                   kNetwork + "\n[DDNS]\n<enable>\nYES\n"},
         WriteCase{"AppendsAMissingSectionWithAnIndexedItem", kNetwork, "ALERT", "mail", 1, "x@y",
                   kNetwork + "\n[ALERT]\n<mail>\n(1)x@y\n"},
-        WriteCase{"WritesTheItemOfTheNamedSectionOnly", "[A]\n<x>\n1\n[B]\n<x>\n2\n", "B", "x", CONFIG_INI_NO_INDEX,
-                  "3", "[A]\n<x>\n1\n[B]\n<x>\n3\n"},
+        WriteCase{"WritesTheItemOfTheNamedSectionOnly", "[A]\n<x>\n1\n[B]\n<x>\n2\n", "B", "x",
+                  CONFIG_INI_NO_INDEX, "3", "[A]\n<x>\n1\n[B]\n<x>\n3\n"},
         // The line after an item line is its value even when it looks like a section line.
-        WriteCase{"TakesTheLineAfterAnItemAsItsValue", "[A]\n<x>\n[B]\n<y>\n1\n", "A", "y", CONFIG_INI_NO_INDEX,
-                  "2", "[A]\n<x>\n[B]\n<y>\n2\n"},
+        WriteCase{"TakesTheLineAfterAnItemAsItsValue", "[A]\n<x>\n[B]\n<y>\n1\n", "A", "y",
+                  CONFIG_INI_NO_INDEX, "2", "[A]\n<x>\n[B]\n<y>\n2\n"},
         // Unchanged lines keep their CR LF; the written line ends in LF, as the device's own writer does.
         WriteCase{"KeepsTheOtherLinesAsTheyCame", "[A]\r\n<x>\r\n1\r\n<y>\r\n2\r\n", "a", "x",
                   CONFIG_INI_NO_INDEX, "9", "[A]\r\n<x>\r\n9\n<y>\r\n2\r\n"}),
@@ -78,9 +80,11 @@ TEST(ConfigIniRead, FindsValuesAndReportsWhatIsMissing) {
     EXPECT_EQ(value, "home");
     EXPECT_EQ(ConfigIni_GetValue(text, "NETWORK", "dns", 2, &value), LEGACY_E_NAME_ABSENT);
     EXPECT_EQ(ConfigIni_GetValue(text, "NETWORK", "ssid", CONFIG_INI_NO_INDEX, &value), LEGACY_E_NAME_ABSENT);
-    EXPECT_EQ(ConfigIni_GetValue(text, "DDNS", "ip address", CONFIG_INI_NO_INDEX, &value), LEGACY_E_NAME_ABSENT);
+    EXPECT_EQ(ConfigIni_GetValue(text, "DDNS", "ip address", CONFIG_INI_NO_INDEX, &value),
+              LEGACY_E_NAME_ABSENT);
     // A section name is matched whole, not as a prefix.
-    EXPECT_EQ(ConfigIni_GetValue(text, "NET", "ip address", CONFIG_INI_NO_INDEX, &value), LEGACY_E_NAME_ABSENT);
+    EXPECT_EQ(ConfigIni_GetValue(text, "NET", "ip address", CONFIG_INI_NO_INDEX, &value),
+              LEGACY_E_NAME_ABSENT);
 }
 
 // A CR, LF or NUL would end the line early and let the rest stand as an item or section of its own.
@@ -91,10 +95,12 @@ TEST(ConfigIniWriteRefusal, RefusesTextsThatWouldAddLines) {
         std::string text = original;
         EXPECT_EQ(ConfigIni_SetValue(&text, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, "x\n[NETWORK]" + bad),
                   OS_E_BAD_ARGUMENT);
-        EXPECT_EQ(ConfigIni_SetValue(&text, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, bad), OS_E_BAD_ARGUMENT);
+        EXPECT_EQ(ConfigIni_SetValue(&text, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, bad),
+                  OS_E_BAD_ARGUMENT);
         EXPECT_EQ(ConfigIni_SetValue(&text, bad, "host name", CONFIG_INI_NO_INDEX, "x"), OS_E_BAD_ARGUMENT);
         EXPECT_EQ(ConfigIni_SetValue(&text, "SYSTEM", bad, CONFIG_INI_NO_INDEX, "x"), OS_E_BAD_ARGUMENT);
-        EXPECT_EQ(ConfigIni_SetPairValue(&text, "SERIAL", "custom ccd commands", bad, "x"), OS_E_BAD_ARGUMENT);
+        EXPECT_EQ(ConfigIni_SetPairValue(&text, "SERIAL", "custom ccd commands", bad, "x"),
+                  OS_E_BAD_ARGUMENT);
         EXPECT_EQ(text, original);
     }
     std::string text = original;
@@ -103,12 +109,14 @@ TEST(ConfigIniWriteRefusal, RefusesTextsThatWouldAddLines) {
 }
 
 TEST(ConfigIniPairs, ReadsAndWritesKeyValuePairs) {
-    std::string text = "[SERIAL]\n<custom ccd commands>\nzoom in\n8101\nzoom out\n8102\n<PT control commands>\n"
-                       "up\nAA\n[VIDEO]\n";
+    std::string text =
+        "[SERIAL]\n<custom ccd commands>\nzoom in\n8101\nzoom out\n8102\n<PT control commands>\n"
+        "up\nAA\n[VIDEO]\n";
     std::string value;
     ASSERT_EQ(ConfigIni_GetPairValue(text, "serial", "custom ccd commands", "zoom out", &value), OS_OK);
     EXPECT_EQ(value, "8102");
-    EXPECT_EQ(ConfigIni_GetPairValue(text, "SERIAL", "custom ccd commands", "up", &value), LEGACY_E_NAME_ABSENT);
+    EXPECT_EQ(ConfigIni_GetPairValue(text, "SERIAL", "custom ccd commands", "up", &value),
+              LEGACY_E_NAME_ABSENT);
 
     ASSERT_EQ(ConfigIni_SetPairValue(&text, "SERIAL", "custom ccd commands", "zoom in", "8111"), OS_OK);
     ASSERT_EQ(ConfigIni_SetPairValue(&text, "SERIAL", "PT control commands", "down", "BB"), OS_OK);

@@ -74,7 +74,8 @@ class LegacyDeviceConfig : public ::testing::Test {
     std::string Value(const char* section, const char* item) {
         char value[128];
         uint32_t size = sizeof value;
-        const int32_t result = LegacyDevice_GetConfigValue(device_, section, item, CONFIG_INI_NO_INDEX, value, &size);
+        const int32_t result =
+            LegacyDevice_GetConfigValue(device_, section, item, CONFIG_INI_NO_INDEX, value, &size);
         return result == OS_OK ? std::string(value) : "error " + std::to_string(result);
     }
 
@@ -112,7 +113,8 @@ TEST_F(LegacyDeviceConfig, ReadsTheConfigurationCgi) {
 }
 
 TEST_F(LegacyDeviceConfig, TakesTheTextAreaOfTheParameterFilePageWhenTheCgiIsMissing) {
-    ScriptedHttpServer http({NotFound(), Ok("<textarea name=\"para\" rows=30 readonly>" + kConfig + "</textarea>")});
+    ScriptedHttpServer http(
+        {NotFound(), Ok("<textarea name=\"para\" rows=30 readonly>" + kConfig + "</textarea>")});
     LegacyDevice* device = Open(http.port());
     ASSERT_EQ(LegacyDevice_LoadConfig(device), OS_OK);
     EXPECT_EQ(Value("SYSTEM", "host name"), "cam");
@@ -148,8 +150,8 @@ TEST_F(LegacyDeviceConfig, LearnsTheFtpPortFromTheSetupPages) {
         ASSERT_EQ(LegacyDevice_LoadConfig(device), OS_OK);
         EXPECT_EQ(Value("SYSTEM", "host name"), "cam");
         EXPECT_EQ(FtpPort(), ftp.port());
-        EXPECT_EQ(RequestLines(&http).back(), onMailPage ? "GET /setup/mailftp.html HTTP/1.0"
-                                                         : "GET /setup/network.html HTTP/1.0");
+        EXPECT_EQ(RequestLines(&http).back(),
+                  onMailPage ? "GET /setup/mailftp.html HTTP/1.0" : "GET /setup/network.html HTTP/1.0");
         LegacyDevice_Close(&device_);
     }
 }
@@ -168,7 +170,8 @@ TEST_F(LegacyDeviceConfig, RefusesAPortThatIsNoPort) {
 
 TEST_F(LegacyDeviceConfig, ReportsARefusedFtpLogin) {
     ScriptedFtpServer ftp(legacy_test::Greeting(), legacy_test::RefusedLogin());
-    ScriptedHttpServer http({NotFound(), NotFound(), Ok(NetworkPage(FtpPortInput(std::to_string(ftp.port()))))});
+    ScriptedHttpServer http(
+        {NotFound(), NotFound(), Ok(NetworkPage(FtpPortInput(std::to_string(ftp.port()))))});
     LegacyDevice* device = Open(http.port());
     EXPECT_EQ(LegacyDevice_LoadConfig(device), LEGACY_E_FTP_REFUSED);
 }
@@ -185,7 +188,8 @@ TEST_F(LegacyDeviceConfig, SavesTheChangedFileWithTidyLineEnds) {
     ScriptedHttpServer http({Ok(kConfig)});
     LegacyDevice* device = Open(http.port());
     ASSERT_EQ(LegacyDevice_LoadConfig(device), OS_OK);
-    ASSERT_EQ(LegacyDevice_SetConfigValue(device, "network", "ip address", CONFIG_INI_NO_INDEX, "10.0.0.20"), OS_OK);
+    ASSERT_EQ(LegacyDevice_SetConfigValue(device, "network", "ip address", CONFIG_INI_NO_INDEX, "10.0.0.20"),
+              OS_OK);
     ASSERT_EQ(LegacyDevice_SetConfigValue(device, "DDNS", "enable", CONFIG_INI_NO_INDEX, "YES"), OS_OK);
     ScriptedFtpServer ftp(legacy_test::Greeting(), legacy_test::TakeFile(), kDefaultFtpPort);
     ASSERT_EQ(LegacyDevice_SaveConfig(device), OS_OK);
@@ -214,7 +218,8 @@ TEST_F(LegacyDeviceConfig, KeepsThePrivateWorkFileUntilClosed) {
     ScriptedHttpServer http({Ok(kConfig)});
     LegacyDevice* device = Open(http.port());
     ASSERT_EQ(LegacyDevice_LoadConfig(device), OS_OK);
-    ASSERT_EQ(LegacyDevice_SetConfigValue(device, "SYSTEM", "root password", CONFIG_INI_NO_INDEX, "s3cret"), OS_OK);
+    ASSERT_EQ(LegacyDevice_SetConfigValue(device, "SYSTEM", "root password", CONFIG_INI_NO_INDEX, "s3cret"),
+              OS_OK);
     const std::vector<std::string> files = WorkFiles();
     ASSERT_EQ(files.size(), 1u);
     struct stat info {};
@@ -238,7 +243,8 @@ TEST_F(LegacyDeviceConfig, RunsOneLongOperationAtATime) {
     EXPECT_TRUE(requested);
     EXPECT_EQ(LegacyDevice_LoadConfig(device), LEGACY_E_BUSY);
     EXPECT_EQ(LegacyDevice_SaveConfig(device), LEGACY_E_BUSY);
-    EXPECT_EQ(LegacyDevice_SetConfigValue(device, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, "x"), LEGACY_E_BUSY);
+    EXPECT_EQ(LegacyDevice_SetConfigValue(device, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, "x"),
+              LEGACY_E_BUSY);
     load.join();
     EXPECT_EQ(loadResult, LEGACY_TRANSPORT_E_TIMEOUT);
 }

@@ -33,24 +33,26 @@ TEST_P(LegacyPagesFtpPort, ReadsOnlyAValidPort) {
     const PortCase& c = GetParam();
     uint32_t port = 0;
     EXPECT_EQ(LegacyPages_FtpPort(c.page, &port), c.found);
-    if (c.found)
+    if (c.found) {
         EXPECT_EQ(port, c.port);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LegacyPagesFtpPort,
-    ::testing::Values(PortCase{"UnquotedName", "<input type=text name=ftpport value=2121 size=5>", true, 2121},
-                      PortCase{"QuotedName", "<INPUT NAME=\"ftpp\" VALUE=\"21\">", true, 21},
-                      PortCase{"ValueBeforeName", "<input value='65535' name='ftpport'/>", true, 65535},
-                      PortCase{"SkipsOtherInputs", "<input name=httpport value=80><input name=ftpport value=2100>",
-                               true, 2100},
-                      PortCase{"NoFtpPortInput", "<input name=httpport value=80><input name=ftp value=21>", false, 0},
-                      PortCase{"PortTooLarge", "<input name=ftpport value=70000>", false, 0},
-                      PortCase{"PortZero", "<input name=ftpport value=0>", false, 0},
-                      PortCase{"NotANumber", "<input name=ftpport value=\"abc\">", false, 0},
-                      PortCase{"NumberWithTail", "<input name=ftpport value=\"21;rm\">", false, 0},
-                      PortCase{"NoValue", "<input name=ftpport>", false, 0},
-                      PortCase{"CutOffTag", "<input name=ftpport value=\"21", false, 0}),
+    ::testing::Values(
+        PortCase{"UnquotedName", "<input type=text name=ftpport value=2121 size=5>", true, 2121},
+        PortCase{"QuotedName", "<INPUT NAME=\"ftpp\" VALUE=\"21\">", true, 21},
+        PortCase{"ValueBeforeName", "<input value='65535' name='ftpport'/>", true, 65535},
+        PortCase{"SkipsOtherInputs", "<input name=httpport value=80><input name=ftpport value=2100>", true,
+                 2100},
+        PortCase{"NoFtpPortInput", "<input name=httpport value=80><input name=ftp value=21>", false, 0},
+        PortCase{"PortTooLarge", "<input name=ftpport value=70000>", false, 0},
+        PortCase{"PortZero", "<input name=ftpport value=0>", false, 0},
+        PortCase{"NotANumber", "<input name=ftpport value=\"abc\">", false, 0},
+        PortCase{"NumberWithTail", "<input name=ftpport value=\"21;rm\">", false, 0},
+        PortCase{"NoValue", "<input name=ftpport>", false, 0},
+        PortCase{"CutOffTag", "<input name=ftpport value=\"21", false, 0}),
     [](const ::testing::TestParamInfo<PortCase>& info) { return info.param.name; });
 
 } // namespace

@@ -31,7 +31,8 @@ using test_support::Reply;
 namespace {
 
 std::vector<FtpAnswer> Login() {
-    return {Reply("331 Password required\r\n"), Reply("230 Logged in\r\n"), Reply("257 \"/\" is the folder\r\n")};
+    return {Reply("331 Password required\r\n"), Reply("230 Logged in\r\n"),
+            Reply("257 \"/\" is the folder\r\n")};
 }
 
 } // namespace

@@ -29,7 +29,8 @@ struct StatusCase {
 
 class LegacyTransportStatus : public ::testing::TestWithParam<StatusCase> {};
 
-const std::string kBasicRefusal = "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n\r\nno";
+const std::string kBasicRefusal =
+    "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"\r\n\r\nno";
 
 TEST_P(LegacyTransportStatus, MapsTheStatus) {
     const StatusCase& c = GetParam();
@@ -46,16 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LegacyTransportStatus,
     ::testing::Values(
         // Refused once without and once with credentials.
-        StatusCase{"RefusedCredentials", {Answer(kBasicRefusal), Answer(kBasicRefusal)}, LEGACY_TRANSPORT_E_AUTH, 2},
+        StatusCase{
+            "RefusedCredentials", {Answer(kBasicRefusal), Answer(kBasicRefusal)}, LEGACY_TRANSPORT_E_AUTH, 2},
         StatusCase{"NotFound", {Answer("HTTP/1.0 404 Not Found\r\n\r\n")}, LEGACY_TRANSPORT_E_NOT_FOUND, 1},
-        StatusCase{"ServerError", {Answer("HTTP/1.0 500 Internal Error\r\n\r\n")}, LEGACY_TRANSPORT_E_STATUS, 1},
+        StatusCase{
+            "ServerError", {Answer("HTTP/1.0 500 Internal Error\r\n\r\n")}, LEGACY_TRANSPORT_E_STATUS, 1},
         StatusCase{"NoContent", {Answer("HTTP/1.0 204 No Content\r\n\r\n")}, LEGACY_TRANSPORT_E_STATUS, 1},
         StatusCase{"NotHttp", {Answer("SSH-2.0-OpenSSH\r\n")}, LEGACY_TRANSPORT_E_STATUS, 1}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 TEST(LegacyTransportHttp, GetsTheBodyAfterADigestRoundTrip) {
     ScriptedHttpServer server(
-        {Answer("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\", nonce=\"abc\", qop=\"auth\"\r\n"
+        {Answer("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"cam\", nonce=\"abc\", "
+                "qop=\"auth\"\r\n"
                 "\r\nrefused"),
          Answer("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n[SYSTEM]\n<host name>\ncam\n")});
     const ServerInfo info = DeviceAt(server.port());
@@ -88,7 +92,8 @@ TEST(LegacyTransportHttp, PostsTheBodyWithBasicCredentials) {
     ASSERT_TRUE(server.WaitServed(2, 5000));
     const std::string request = server.Connections()[1].requests.at(0);
     EXPECT_EQ(request.rfind("POST /setup/system.cgi?x=1 HTTP/1.0\r\n", 0), 0u) << request;
-    EXPECT_NE(request.find("Authorization: Basic cm9vdDpwYXNz\r\n"), std::string::npos) << request; // root:pass
+    EXPECT_NE(request.find("Authorization: Basic cm9vdDpwYXNz\r\n"), std::string::npos)
+        << request; // root:pass
     EXPECT_EQ(request.substr(request.size() - 8), "host=cam");
 }
 
@@ -152,11 +157,13 @@ TEST(LegacyTransportFtp, MapsRefusalsAndTimeOuts) {
     LegacyReply reply{};
     {
         ScriptedFtpServer server(legacy_test::Greeting(), legacy_test::RefusedLogin());
-        EXPECT_EQ(LegacyTransport_FtpGet(&info, server.port(), "config.ini", &reply), LEGACY_TRANSPORT_E_AUTH);
+        EXPECT_EQ(LegacyTransport_FtpGet(&info, server.port(), "config.ini", &reply),
+                  LEGACY_TRANSPORT_E_AUTH);
     }
     {
         ScriptedFtpServer server(test_support::Silent(), {});
-        EXPECT_EQ(LegacyTransport_FtpGet(&info, server.port(), "config.ini", &reply), LEGACY_TRANSPORT_E_TIMEOUT);
+        EXPECT_EQ(LegacyTransport_FtpGet(&info, server.port(), "config.ini", &reply),
+                  LEGACY_TRANSPORT_E_TIMEOUT);
     }
     EXPECT_EQ(LegacyTransport_FtpGet(&info, legacy_test::ClosedPort(), "config.ini", &reply),
               LEGACY_TRANSPORT_E_OPEN);
