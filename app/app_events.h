@@ -27,6 +27,12 @@ wxDECLARE_EVENT(SETROVA_EVT_PPPOE_TEST_FINISHED, wxThreadEvent);
 // CThread_DoDDNSClientFunc has run the DDNS page's request with the maker's DDNS service; GetInt() is the
 // DDNS client's result (0 success).
 wxDECLARE_EVENT(SETROVA_EVT_DDNS_CLIENT_FINISHED, wxThreadEvent);
+// CThread_WirelessSiteSurvey has asked the device for the networks it sees and written the reply where it
+// was told; GetInt() is the keeper's result.
+wxDECLARE_EVENT(SETROVA_EVT_SITE_SURVEY_FINISHED, wxThreadEvent);
+// CThread_ConnectTesting has had the device try to join a wireless network; GetInt() is the keeper's result
+// (0: it joined).
+wxDECLARE_EVENT(SETROVA_EVT_CONNECT_TEST_FINISHED, wxThreadEvent);
 // A worker of the firmware upgrade has upgraded its device (or failed to); the handler reads the counts and
 // results from the run itself.
 wxDECLARE_EVENT(SETROVA_EVT_UPGRADE_DEVICE_FINISHED, wxThreadEvent);

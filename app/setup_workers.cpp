@@ -55,3 +55,38 @@ bool CSetupWorkers::StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& re
     prompter_.Show(PromptInformation(N_("Message"), N_("Cannot handle this request now.")));
     return false;
 }
+
+void CSetupWorkers::BindOnce(wxWindow* target, wxEventType eventType, std::function<void(int32_t)>& finished,
+                             bool& bound) {
+    if (bound)
+        return;
+    target->Bind(wxEventTypeTag<wxThreadEvent>(eventType), [&finished](wxThreadEvent& event) {
+        if (finished)
+            finished(event.GetInt());
+    });
+    bound = true;
+}
+
+// Neither wireless worker is fatal when it cannot be started: the page's own words say so and the user
+// stays on the page.
+bool CSetupWorkers::StartSiteSurvey(wxWindow* target, CServerKeeper& keeper, std::string* reply,
+                                    std::function<void(int32_t)> finished) {
+    surveyFinished_ = std::move(finished);
+    BindOnce(target, SETROVA_EVT_SITE_SURVEY_FINISHED, surveyFinished_, surveyBound_);
+    if (CWorkerThread::StartWorker(new CThread_WirelessSiteSurvey(target, keeper, reply)) ==
+        CWorkerThread::StartResult::kStarted)
+        return true;
+    prompter_.Show(PromptError(N_("Error"), N_("Site survey failed")));
+    return false;
+}
+
+bool CSetupWorkers::StartWirelessTest(wxWindow* target, CServerKeeper& keeper, const TWirelessConfig& config,
+                                      const std::string& pcAddress, std::function<void(int32_t)> finished) {
+    wirelessTestFinished_ = std::move(finished);
+    BindOnce(target, SETROVA_EVT_CONNECT_TEST_FINISHED, wirelessTestFinished_, wirelessTestBound_);
+    if (CWorkerThread::StartWorker(new CThread_ConnectTesting(target, keeper, config, pcAddress)) ==
+        CWorkerThread::StartResult::kStarted)
+        return true;
+    prompter_.Show(PromptError(N_("Error"), N_("Site survey failed")));
+    return false;
+}

@@ -22,8 +22,15 @@ class CSetupWorkers : public ISetupWorkers {
                         std::function<void(int32_t)> finished) override;
     bool StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& request,
                           std::function<void(int32_t)> finished) override;
+    bool StartSiteSurvey(wxWindow* target, CServerKeeper& keeper, std::string* reply,
+                         std::function<void(int32_t)> finished) override;
+    bool StartWirelessTest(wxWindow* target, CServerKeeper& keeper, const TWirelessConfig& config,
+                           const std::string& pcAddress, std::function<void(int32_t)> finished) override;
 
   private:
+    // Binds `eventType` on `target` once to call whatever `finished` then holds.
+    void BindOnce(wxWindow* target, wxEventType eventType, std::function<void(int32_t)>& finished, bool& bound);
+
     IUserPrompter& prompter_;
     std::unique_ptr<CProgressHolder> progress_;
     std::function<void(int32_t)> applyFinished_;
@@ -32,6 +39,10 @@ class CSetupWorkers : public ISetupWorkers {
     bool pppoeTestBound_ = false;
     std::function<void(int32_t)> ddnsFinished_;
     bool ddnsBound_ = false;
+    std::function<void(int32_t)> surveyFinished_;
+    bool surveyBound_ = false;
+    std::function<void(int32_t)> wirelessTestFinished_;
+    bool wirelessTestBound_ = false;
 };
 
 #endif

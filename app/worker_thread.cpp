@@ -79,3 +79,21 @@ CThread_DoDDNSClientFunc::CThread_DoDDNSClientFunc(wxEvtHandler* target, TDDNSCl
 int32_t CThread_DoDDNSClientFunc::Work() {
     return DdnsRequest_Run(request_);
 }
+
+CThread_WirelessSiteSurvey::CThread_WirelessSiteSurvey(wxEvtHandler* target, CServerKeeper& keeper,
+                                                       std::string* reply)
+    : CWorkerThread(target, SETROVA_EVT_SITE_SURVEY_FINISHED), keeper_(keeper), reply_(reply) {}
+
+int32_t CThread_WirelessSiteSurvey::Work() {
+    reply_->clear();
+    return keeper_.SiteSurvey(reply_);
+}
+
+CThread_ConnectTesting::CThread_ConnectTesting(wxEvtHandler* target, CServerKeeper& keeper,
+                                               const TWirelessConfig& config, std::string pcAddress)
+    : CWorkerThread(target, SETROVA_EVT_CONNECT_TEST_FINISHED), keeper_(keeper), config_(config),
+      pcAddress_(std::move(pcAddress)) {}
+
+int32_t CThread_ConnectTesting::Work() {
+    return keeper_.TestWirelessConnection(config_, pcAddress_);
+}

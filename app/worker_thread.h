@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "keeper/device_settings.h"
 #include "settings/ddns_request.h"
 
 class CServerKeeper;
@@ -104,6 +105,36 @@ class CThread_DoDDNSClientFunc : public CWorkerThread {
     int32_t Work() override;
 
     TDDNSClientInfo request_;
+};
+
+// Asks the keeper's device for the wireless networks it sees (the site survey) and writes the reply into
+// `reply`, which the creator keeps and reads only once SETROVA_EVT_SITE_SURVEY_FINISHED (with the keeper's
+// result) has arrived. Nothing else touches the keeper or the reply while it runs.
+class CThread_WirelessSiteSurvey : public CWorkerThread {
+  public:
+    CThread_WirelessSiteSurvey(wxEvtHandler* target, CServerKeeper& keeper, std::string* reply);
+
+  private:
+    int32_t Work() override;
+
+    CServerKeeper& keeper_;
+    std::string* reply_;
+};
+
+// Has the keeper's device try to join the wireless network of `config` (the test block: the PC's address
+// and the chosen settings, the worker's own copies); then queues SETROVA_EVT_CONNECT_TEST_FINISHED with the
+// keeper's result. Nothing else touches the keeper while it runs.
+class CThread_ConnectTesting : public CWorkerThread {
+  public:
+    CThread_ConnectTesting(wxEvtHandler* target, CServerKeeper& keeper, const TWirelessConfig& config,
+                           std::string pcAddress);
+
+  private:
+    int32_t Work() override;
+
+    CServerKeeper& keeper_;
+    TWirelessConfig config_;
+    std::string pcAddress_;
 };
 
 #endif

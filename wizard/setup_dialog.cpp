@@ -44,6 +44,7 @@ CKX2DlgSetup::CKX2DlgSetup(wxWindow* parent, CServerKeeper& keeper, bool smart,
     pageContext_.network = environment.network;
     pageContext_.routerForwardsPorts = environment.routerForwardsPorts;
     pageContext_.workers = environment.workers;
+    pageContext_.goOnFrom = [this](SetupPage page) { GoOnFrom(page); };
 
     title_ = FindWindow("m_bmpSetupTitle");
     if (title_ != nullptr)

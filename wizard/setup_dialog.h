@@ -72,6 +72,7 @@ class CKX2DlgSetup : public wxDialog {
     // Navigation (setup_navigation.cpp).
     void BindPageButtons();
     void OnNext(wxCommandEvent& event);
+    void GoOnFrom(SetupPage page);
     void OnBack(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);

@@ -4,6 +4,7 @@
 
 #include "wizard/setup_dialog.h"
 #include "wizard/setup_page_table.h"
+#include "wizard/wireless_page.h"
 
 void CKX2DlgSetup::BindPageButtons() {
     for (const SetupPageEntry* entry : SetupPageTable_Pages(smart_)) {
@@ -30,6 +31,13 @@ void CKX2DlgSetup::OnNext(wxCommandEvent&) {
     const auto pageObject = pages_.find(page);
     if (pageObject != pages_.end() && !pageObject->second->Save())
         return;
+    GoOnFrom(page);
+}
+
+// What follows a page's successful Next; also called by a page whose Next ends on a worker's report.
+void CKX2DlgSetup::GoOnFrom(SetupPage page) {
+    if (page != SelectedPage())
+        return;
     const bool onLastPage = static_cast<size_t>(notebook_->GetSelection()) + 1 == appended_.size();
     if (onLastPage && !AppendDecided(SetupFlow_After(page, flowContext_, flowState_)))
         return;
@@ -40,10 +48,16 @@ void CKX2DlgSetup::OnBack(wxCommandEvent&) { GoBack(); }
 
 void CKX2DlgSetup::OnCancel(wxCommandEvent&) { End(); }
 
+// The first arrival of a smart setup on its wireless page starts the site survey, once per wizard.
 void CKX2DlgSetup::GoNext() {
     const size_t next = static_cast<size_t>(notebook_->GetSelection()) + 1;
     if (next < notebook_->GetPageCount())
         Select(next);
+    if (smart_ && SelectedPage() == SetupPage::kWireless && flowState_.siteSurveyStarted == 0) {
+        flowState_.siteSurveyStarted = 1;
+        if (auto* wireless = dynamic_cast<CWirelessPage*>(pages_[SetupPage::kWireless].get()))
+            wireless->StartSiteSurvey();
+    }
 }
 
 void CKX2DlgSetup::GoBack() {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "keeper/device_settings.h"
 #include "keeper/network_keeper.h"
 #include "prompt/user_prompt.h"
 #include "settings/data_provider.h"
@@ -55,6 +56,19 @@ class ISetupWorkers {
     // open until it has run.
     virtual bool StartDdnsRequest(wxWindow* target, const TDDNSClientInfo& request,
                                   std::function<void(int32_t)> finished) = 0;
+    // The smart wireless page's site survey on a worker: the device's reply is written into `reply`, which
+    // the caller keeps and reads only in `finished` (GUI thread, the keeper's result). False when no worker
+    // could be started (the user has been told "Site survey failed"); `finished` then never runs. `target`
+    // must stay open until it has run.
+    virtual bool StartSiteSurvey(wxWindow* target, CServerKeeper& keeper, std::string* reply,
+                                 std::function<void(int32_t)> finished) = 0;
+    // The smart wireless page's connection test on a worker: the device tries to join the network of
+    // `config` (copied here, with `pcAddress`, the PC's dotted address); `finished` runs on the GUI thread
+    // with the keeper's result (0: it joined). False when no worker could be started (the user has been
+    // told, in the page's words "Site survey failed"); `finished` then never runs. `target` must stay open
+    // until it has run.
+    virtual bool StartWirelessTest(wxWindow* target, CServerKeeper& keeper, const TWirelessConfig& config,
+                                   const std::string& pcAddress, std::function<void(int32_t)> finished) = 0;
 };
 
 // What the pages share with the dialog, for the length of one wizard. Nothing here is owned by a page.
@@ -68,6 +82,10 @@ struct SetupWizardContext {
     NetworkInformation network = {};      // the PC's network as the application's analysis found it
     bool routerForwardsPorts = false;     // the router offers UPnP port forwarding
     ISetupWorkers* workers = nullptr;     // the progress dialog and the workers of the long waits
+    // Goes on from `page` as its Next does once the page has saved: on the last page the flow appends the
+    // page that follows, then the wizard goes next. For a page whose Next ends later, on a worker's report
+    // (the smart wireless page's connection test): its Save then returns false and it calls this.
+    std::function<void(SetupPage page)> goOnFrom;
 };
 
 class CSetupPage {

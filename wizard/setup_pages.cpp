@@ -1,11 +1,14 @@
-// The one place where the wizard's pages are made: a page this build has no class for yet gives null, and
-// the wizard passes over it.
+// The one place where the wizard's pages are made: a page this build has no class for gives null, and the
+// wizard passes over it.
 #include "wizard/ddns_page.h"
 #include "wizard/lan_page.h"
 #include "wizard/ports_page.h"
 #include "wizard/pppoe_page.h"
 #include "wizard/setup_page.h"
 #include "wizard/system_page.h"
+#include "wizard/wireless_classic_page.h"
+#include "wizard/wireless_page.h"
+#include "wizard/wireless_status_page.h"
 
 std::unique_ptr<CSetupPage> CreateSetupPage(SetupPage page, SetupWizardContext& context) {
     switch (page) {
@@ -19,6 +22,12 @@ std::unique_ptr<CSetupPage> CreateSetupPage(SetupPage page, SetupWizardContext& 
         return std::make_unique<CPortsPage>(context);
     case SetupPage::kDdns:
         return std::make_unique<CDdnsPage>(context);
+    case SetupPage::kWireless:
+        if (context.smart)
+            return std::make_unique<CWirelessPage>(context);
+        return std::make_unique<CWirelessClassicPage>(context);
+    case SetupPage::kWirelessStatus:
+        return std::make_unique<CWirelessStatusPage>(context);
     default:
         return nullptr;
     }

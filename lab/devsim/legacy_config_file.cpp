@@ -14,6 +14,24 @@ std::optional<std::string> Bracketed(const std::string& line, char open, char cl
     return line.substr(1, line.size() - 2);
 }
 
+// The index of a "(n)value" line, or -1 when the line has no index.
+int IndexOf(const std::string& line) {
+    const size_t close = line.find(')');
+    if (line.empty() || line[0] != '(' || close == std::string::npos || close == 1)
+        return -1;
+    int index = 0;
+    for (size_t i = 1; i < close; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return -1;
+        index = index * 10 + (line[i] - '0');
+    }
+    return index;
+}
+
+std::string IndexedLine(int index, const std::string& value) {
+    return "(" + std::to_string(index) + ")" + value;
+}
+
 bool IsHeading(const std::string& line) {
     return Bracketed(line, '[', ']') || Bracketed(line, '<', '>');
 }
@@ -92,6 +110,43 @@ void LegacyConfigFile::Set(const std::string& section, const std::string& item, 
         return;
     }
     lines_.insert(lines_.end(), {"[" + section + "]", "<" + item + ">", value});
+}
+
+std::optional<std::string> LegacyConfigFile::GetIndexed(const std::string& section, const std::string& item,
+                                                        int index) const {
+    const std::optional<Item> found = Find(section, item);
+    if (!found)
+        return std::nullopt;
+    for (const std::string& line : found->values) {
+        if (IndexOf(line) == index)
+            return line.substr(line.find(')') + 1);
+    }
+    return std::nullopt;
+}
+
+void LegacyConfigFile::SetIndexed(const std::string& section, const std::string& item, int index,
+                                  const std::string& value) {
+    const std::optional<Item> found = Find(section, item);
+    if (!found) {
+        Set(section, item, IndexedLine(index, value));
+        return;
+    }
+    size_t at = found->line + 1;
+    if (found->values.size() == 1 && found->values.front().empty()) {
+        lines_[at] = IndexedLine(index, value); // an item left empty
+        return;
+    }
+    for (const std::string& line : found->values) {
+        const int lineIndex = IndexOf(line);
+        if (lineIndex == index) {
+            lines_[at] = IndexedLine(index, value);
+            return;
+        }
+        if (lineIndex > index)
+            break;
+        ++at;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), IndexedLine(index, value));
 }
 
 bool LegacyConfigFile::AddMissingFrom(const LegacyConfigFile& older) {

@@ -22,6 +22,12 @@ class LegacyConfigFile {
     // Makes `value` the item's only value line. A missing item goes at the end of its section, a missing
     // section at the end of the file.
     void Set(const std::string& section, const std::string& item, const std::string& value);
+    // The value of index `index` of an item of several values ("(n)value" lines); nullopt when there is none.
+    std::optional<std::string> GetIndexed(const std::string& section, const std::string& item,
+                                          int index) const;
+    // Makes `value` the item's line of index `index`, in index order among the others; a missing item is
+    // added as by Set, with that one line.
+    void SetIndexed(const std::string& section, const std::string& item, int index, const std::string& value);
     // Copies in every item of `older` that this file lacks, with its value lines, so that a file naming only
     // some items keeps the device's other settings. True when anything was added.
     bool AddMissingFrom(const LegacyConfigFile& older);

@@ -32,7 +32,10 @@ constexpr char kSysinfoPrefix[] = "sysinfo_";
 constexpr char kSystem[] = "SYSTEM";
 constexpr char kNetwork[] = "NETWORK";
 constexpr char kHostName[] = "host name";
-constexpr char kRootPassword[] = "root password";
+// The root password is index 0 of the users' passwords.
+constexpr char kUserPassword[] = "user password";
+constexpr int kRootIndex = 0;
+constexpr char kModelName[] = "model name";
 constexpr char kSoftwareVersion[] = "software version";
 constexpr char kResetSystem[] = "reset system";
 constexpr char kDate[] = "date";
@@ -41,7 +44,7 @@ constexpr char kUpdateInterval[] = "update interval";
 constexpr char kInstallEnabled[] = "install enabled";
 constexpr char kIpAddress[] = "ip address";
 constexpr char kSubnetMask[] = "subnet mask";
-constexpr char kDefaultRouter[] = "default router";
+constexpr char kRouter[] = "router";
 constexpr char kFtpPort[] = "ftp port";
 
 // The running settings, under the names the lifecycle and the state file use.
@@ -86,18 +89,19 @@ struct SetParamItem {
     const char* name;
     const char* section;
     const char* item;
+    int index; // -1: a plain item
 };
 constexpr SetParamItem kSetParamItems[] = {
-    {"system_hostname", kSystem, kHostName},
-    {"security_userpass_0", kSystem, kRootPassword},
-    {"security.userpass.0", kSystem, kRootPassword},
-    {"system_date", kSystem, kDate},
-    {"system_time", kSystem, kTime},
-    {"system_updateinterval", kSystem, kUpdateInterval},
-    {"network_resetip", kNetwork, kInstallEnabled},
-    {"network_ipaddress", kNetwork, kIpAddress},
-    {"network_subnet", kNetwork, kSubnetMask},
-    {"network_router", kNetwork, kDefaultRouter},
+    {"system_hostname", kSystem, kHostName, -1},
+    {"security_userpass_0", kSystem, kUserPassword, kRootIndex},
+    {"security.userpass.0", kSystem, kUserPassword, kRootIndex},
+    {"system_date", kSystem, kDate, -1},
+    {"system_time", kSystem, kTime, -1},
+    {"system_updateinterval", kSystem, kUpdateInterval, -1},
+    {"network_resetip", kNetwork, kInstallEnabled, -1},
+    {"network_ipaddress", kNetwork, kIpAddress, -1},
+    {"network_subnet", kNetwork, kSubnetMask, -1},
+    {"network_router", kNetwork, kRouter, -1},
 };
 
 bool Same(const std::string& a, const char* b) {
@@ -212,7 +216,8 @@ bool LegacyDevice::Load(const ParamList& fixture, const std::string& fixtureDir,
     // restore brings the device back there.
     LegacyConfigFile factory(templateText);
     factory.Set(kNetwork, kIpAddress, config.address);
-    factory.Set(kSystem, kRootPassword, config.password);
+    factory.SetIndexed(kSystem, kUserPassword, kRootIndex, config.password);
+    factory.Set(kSystem, kModelName, model_);
     factoryConfig_ = factory.Text();
     configPath_ = config.ftpRoot + "/config.ini";
     const std::string deviceFolder = config.ftpRoot.substr(0, config.ftpRoot.rfind('/'));
@@ -250,8 +255,12 @@ bool LegacyDevice::ChangeConfig(const std::vector<ConfigChange>& changes, std::s
     if (!ReadConfig(&text, error))
         return false;
     LegacyConfigFile file(text);
-    for (const ConfigChange& change : changes)
-        file.Set(change.section, change.item, change.value);
+    for (const ConfigChange& change : changes) {
+        if (change.index < 0)
+            file.Set(change.section, change.item, change.value);
+        else
+            file.SetIndexed(change.section, change.item, change.index, change.value);
+    }
     return WriteConfig(file.Text(), error);
 }
 
@@ -324,7 +333,7 @@ void LegacyDevice::SetParams(const std::string& data, ParamList* running, Device
         std::string value = item.value;
         if (known->item == std::string(kInstallEnabled))
             value = IsYes(value) ? "YES" : "NO";
-        if (known->item == std::string(kRootPassword)) {
+        if (known->item == std::string(kUserPassword)) {
             *password = value;
             answer->events.push_back("password");
         }
@@ -334,7 +343,7 @@ void LegacyDevice::SetParams(const std::string& data, ParamList* running, Device
             running->Set(kRunningHostName, value);
             answer->paramsChanged = true;
         }
-        changes.push_back({known->section, known->item, value});
+        changes.push_back({known->section, known->item, value, known->index});
         answer->body += item.name + "='" + item.value + "'\r\n";
     }
     std::string error;
@@ -373,7 +382,7 @@ void LegacyDevice::RootPassword(const std::string& data, DeviceAnswer* answer,
         if (item.name != "rootpass" || !item.hasValue)
             continue;
         std::string error;
-        if (!ChangeConfig({{kSystem, kRootPassword, item.value}}, &error))
+        if (!ChangeConfig({{kSystem, kUserPassword, item.value, kRootIndex}}, &error))
             std::fprintf(stderr, "setrova-devsim device: %s\n", error.c_str());
         *password = item.value;
         answer->events.push_back("password");
@@ -414,7 +423,7 @@ bool LegacyDevice::Boot(ParamList* running, std::string* password, std::string* 
     running->Set(kRunningDhcp, IsYes(value(kNetwork, kInstallEnabled, "NO")) ? "1" : "0");
     running->Set(kRunningVersion, value(kSystem, kSoftwareVersion, ""));
     running->Set(kRunningFtpPort, value(kNetwork, kFtpPort, kDefaultFtpPort));
-    if (const std::optional<std::string> root = file.Get(kSystem, kRootPassword))
+    if (const std::optional<std::string> root = file.GetIndexed(kSystem, kUserPassword, kRootIndex))
         *password = *root;
     lastConfig_ = text;
     return true;

@@ -70,6 +70,7 @@ class LegacyDevice {
         const char* section;
         const char* item;
         std::string value;
+        int index = -1; // the line "(index)value" of an item of several values; -1 for a plain item
     };
     // Writes the changes into config.ini in order. False with a reason.
     bool ChangeConfig(const std::vector<ConfigChange>& changes, std::string* error);

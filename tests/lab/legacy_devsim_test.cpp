@@ -31,7 +31,7 @@ constexpr char kFactoryPassword[] = "labpass";
 constexpr char kNewPassword[] = "n&w pass";
 constexpr char kNewPasswordEncoded[] = "n%26w%20pass";
 constexpr char kNewHostName[] = "Gate cam";
-constexpr char kFirmwareVersion[] = "LN3140-LAB-0200";
+constexpr char kFirmwareVersion[] = "QN3140-LAB-0200";
 constexpr int kHttpOk = 200;
 constexpr int kHttpUnauthorized = 401;
 constexpr int kHttpNotFound = 404;
@@ -59,7 +59,7 @@ const std::vector<Family>& Families() {
     static const std::vector<Family> families = {
         {1,
          "legacy-family1.params",
-         "LN7120",
+         "QN7120",
          "/cgi-bin/admin/configfile.cgi",
          "/setup/network.html",
          "<input type=\"text\" name=\"ftpport\" value=\"21\" size=\"5\">",
@@ -70,7 +70,7 @@ const std::vector<Family>& Families() {
               kNewPasswordEncoded)}},
         {2,
          "legacy-family2.params",
-         "LN6130",
+         "QN6130",
          "/cgi-bin/admin/configfile.cgi",
          "/setup/network.html",
          "<input type=text name=ftpport value=2121 size=5>",
@@ -81,7 +81,7 @@ const std::vector<Family>& Families() {
               kNewPasswordEncoded)}},
         {3,
          "legacy-family3.params",
-         "LN3140",
+         "QN3140",
          "/setup/parafile.html",
          "",
          "",
@@ -92,7 +92,7 @@ const std::vector<Family>& Families() {
           Post("/setup/security.cgi", std::string("rootpass=") + kNewPasswordEncoded)}},
         {4,
          "legacy-family4.params",
-         "LN2150",
+         "QN2150",
          "",
          "/setup/mailftp.html",
          "<input type=\"text\" name=\"ftpport\" value=\"2100\" size=\"5\">",
@@ -343,7 +343,7 @@ TEST_F(LegacyDevsimTest, SystemCgisChangeHostNameAndPasswordUntilTheFamilyRestor
                   std::string::npos);
         const std::string file = FtpGet(devices.cgiAddress, family.ftpPort, kNewPassword);
         EXPECT_TRUE(HasItem(file, "host name", kNewHostName)) << file;
-        EXPECT_TRUE(HasItem(file, "root password", kNewPassword)) << file;
+        EXPECT_TRUE(HasItem(file, "user password", std::string("(0)") + kNewPassword)) << file;
 
         RebootTo(devices.cgiMac, devices.cgiAddress, family.restoreRequest, devices.cgiAddress, kNewPassword);
         EXPECT_EQ(StatusOf(devices.cgiAddress, Get("/cgi-bin/sysinfo.cgi"), kNewPassword), kHttpUnauthorized);

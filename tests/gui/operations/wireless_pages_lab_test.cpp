@@ -1,0 +1,426 @@
+// The wizard's wireless pages against simulated devices with wireless and the lab's access points
+// (lab/fixtures/wireless-lab.aps), opened from the main dialog. A smart setup in a private DHCP network
+// reaches the wireless page after the DDNS page, where the device's own site survey fills the list (last
+// line first, the line of an unknown mode left out); a network is chosen with its key in the WPA or WEP
+// dialog, Next lets the device try to join it, the Wireless Status page tells the outcome, and after Apply
+// and the reboot the device holds the network's name, security and key. The smart page refuses a WPA2-only
+// network on a device without WPA2, a WEP key of a wrong length, and tells a failed join; the manual
+// setup's classic form follows the mode and encryption and checks the key of the encryption chosen, and its
+// settings too end on the device. With SETROVA_SCREENSHOT_DIR set, the wireless page, the two key dialogs,
+// the status page and the classic form are saved there as setup_wireless_*.png.
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lab/labkit/device_lab.h"
+#include "settings/setup_flow.h"
+#include "tests/gui/operations/device_readback.h"
+#include "tests/gui/operations/operations_in_lab.h"
+#include "tests/gui/support/gui_driver.h"
+#include "tests/gui/support/gui_pump.h"
+#include "tests/gui/support/window_watch.h"
+#include "tests/gui/support/wizard_driver.h"
+#include "tests/support/lab_current.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A WPA2-capable device (generation 3) and a WEP one without WPA2 (generation 6, "Marlow"), both set up
+// smart in a private DHCP network; a WPA one for the manual setup.
+const char* const kWpa2Mac = "025E7A611801";
+const char* const kWpa2Ip = "10.61.18.1";
+const char* const kWpa2LeaseIp = "10.61.18.21";
+const char* const kWepMac = "025E7A611802";
+const char* const kWepIp = "10.61.18.2";
+const char* const kWepLeaseIp = "10.61.18.22";
+const char* const kManualMac = "025E7A611803";
+const char* const kManualIp = "10.61.18.3";
+const char* const kFailMac = "025E7A611804";
+const char* const kFailIp = "10.61.18.4";
+constexpr uint32_t kSmartSetupFeature = 0x1;
+
+const char* const kWirelessPanel = "pnlNetwork_Wireless";
+const char* const kStatusPanel = "pnlNetwork_WirelessUnplug";
+const char* const kClassicPanel = "pnlNetwork_WirelessClassic";
+const char* const kSurveyTitle = "Site Survey";
+const char* const kTestTitle = "Try Connect";
+// The device gets 8 seconds to join before its result is read; the survey answers at once.
+constexpr int kSurveyWithinMs = 20000;
+constexpr int kTestWithinMs = 60000;
+
+const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
+const char* const kWirelessQuestion = "Wireless Setup|Do you want to setup the wireless configuration for the device?";
+const char* const kTestQuestion = "Wireless Connection Testing|Do you need to switch to WLAN connection now?\nPress "
+                                  "\"Yes\", then your device will try to connect to the AP.";
+
+// The survey's SSIDs in the list's order: the access-point file's lines from the last, without the line of
+// mode "2", and the hidden network's empty name.
+const Lines kListedSsids = {"peer", "", "say\"hi\"", "lab-wep", "lab-wpa2", "lab-wpa2-only"};
+
+class WirelessPagesInTheLab : public OperationsInLab {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string aps = " aps=" + lab::FixturePath("wireless-lab.aps");
+        devices_ = lab::DeviceSimulator::Start(
+            lab::Current(), lab::Current().nsDev1,
+            {{SimulatedDeviceLine(kWpa2Mac, kWpa2Ip, lab::FixturePath("gen3-oem-wpa2.params"),
+                                  std::string("dhcp-address=") + kWpa2LeaseIp + aps + " channels=1-13"),
+              SimulatedDeviceLine(kWepMac, kWepIp, lab::FixturePath("gen6-marlow-wep.params"),
+                                  std::string("dhcp-address=") + kWepLeaseIp + aps),
+              SimulatedDeviceLine(kManualMac, kManualIp, lab::FixturePath("gen6-marlow-wpa.params"),
+                                  aps + " channels=1-11"),
+              SimulatedDeviceLine(kFailMac, kFailIp, lab::FixturePath("gen3-oem-wpa2.params"), aps + " wlan-test-reads=3")},
+             {}},
+            &suiteError_);
+    }
+    static void TearDownTestSuite() { devices_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(devices_) << suiteError_;
+        OperationsInLab::SetUp();
+        ASSERT_TRUE(NoSearchWaitShown());
+        analysed_ = App().NetworkType();
+    }
+    void TearDown() override {
+        App().SetNetworkType(analysed_);
+        OperationsInLab::TearDown();
+    }
+
+    // Yes to the wireless question and to the connection test; every other question No.
+    void AnswerYesTo(const std::vector<std::string>& captions) {
+        Prompter().onShow = [this, captions](const PromptMessage& message) {
+            for (const std::string& caption : captions)
+                if (message.caption == caption)
+                    Prompter().QueueAnswer(PromptAnswer::kYes);
+        };
+    }
+
+    // From the System page of a smart setup to the wireless page, "Enable DDNS" unchecked on the way; the
+    // site survey that the first arrival starts has ended.
+    static void WalkToWirelessPage(wxWindow& wizard) {
+        ASSERT_TRUE(WalkToPage(wizard, "pnlNetwork_DDNS")) << ShownPanel(wizard);
+        ClickCheckBox(wizard, "m_chkNetwork_EnableDDNS", false);
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_DDNSNext"));
+        ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
+        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
+    }
+
+    static wxListCtrl& SiteList(wxWindow& wizard) {
+        return *dynamic_cast<wxListCtrl*>(wizard.FindWindow("m_listCtrlSiteList"));
+    }
+
+    static Lines Column(wxWindow& wizard, int column) {
+        wxListCtrl& list = SiteList(wizard);
+        Lines cells;
+        for (long row = 0; row < list.GetItemCount(); ++row)
+            cells.push_back(list.GetItemText(row, column).utf8_string());
+        return cells;
+    }
+
+    // Selects the row of `ssid` as a click does; the choice's dialogs are answered by the watches the
+    // caller has set up. False when no row lists it.
+    static bool ChooseNetwork(wxWindow& wizard, const std::string& ssid) {
+        wxListCtrl& list = SiteList(wizard);
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            if (list.GetItemText(row, 1).utf8_string() != ssid)
+                continue;
+            list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            PumpEventsFor(100);
+            return true;
+        }
+        return false;
+    }
+
+    // Types `key` into the key dialog titled `title` when it shows, saves it as `picture` (when given) and
+    // presses its OK button `ok`.
+    static std::unique_ptr<WindowWatch> KeyEntry(const char* title, const char* box, const char* ok,
+                                                 const std::string& key, const char* picture) {
+        return std::make_unique<WindowWatch>(title, [=](wxWindow& dialog) {
+            TypeIntoBox(dialog, box, wxString::FromUTF8(key));
+            if (picture != nullptr)
+                SaveScreenshot(dialog, picture);
+            ClickButton(dialog, ok);
+        });
+    }
+
+    static wxString TabLabel(wxWindow& wizard) {
+        auto* notebook = dynamic_cast<wxNotebook*>(wizard.FindWindow("m_nbSetup"));
+        return notebook->GetPageText(notebook->GetSelection());
+    }
+
+    static bool Shown(wxWindow& wizard, const char* name) { return wizard.FindWindow(name)->IsShown(); }
+
+    // The status text shown, by its resource name.
+    static std::string StatusShown(wxWindow& wizard) {
+        for (const char* name : {"m_staticTextWirelessConnectSuccess", "m_staticTextWirelessConnectFailed",
+                                 "m_staticTextWirelessNoSelected"})
+            if (Shown(wizard, name))
+                return name;
+        return "";
+    }
+
+    // Next on the wireless page with the test agreed to; once the test has reported.
+    void NextWithTheTest(wxWindow& wizard) {
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessNext"));
+        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kTestTitle) == nullptr; }, kTestWithinMs));
+    }
+
+    static std::string Param(const char* macHex, const char* name) { return DeviceParam(*devices_, macHex, name); }
+
+    static std::unique_ptr<lab::DeviceSimulator> devices_;
+    static std::string suiteError_;
+    uint32_t analysed_ = 0;
+};
+
+std::unique_ptr<lab::DeviceSimulator> WirelessPagesInTheLab::devices_;
+std::string WirelessPagesInTheLab::suiteError_;
+
+// The must-show: survey, choice, key, join test, status page, Apply, and the settings on the device.
+TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAfterItsReboot) {
+    App().SetNetworkType(kCasePrivateDhcp);
+    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
+    ListAndSelect(kWpa2Mac, kWpa2Ip, 80, kSmartSetupFeature);
+    Lines beforeSurvey, atChoice, atNext, atStatus;
+    bool keyAsked = false;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        WalkToWirelessPage(wizard);
+        beforeSurvey = TakeMessages();
+        // System, DDNS, Wireless: the third step.
+        EXPECT_EQ(TabLabel(wizard), "Step 3>> Wireless");
+        EXPECT_EQ(Column(wizard, 1), kListedSsids);
+        EXPECT_EQ(Column(wizard, 5), (Lines{"-", "WPA1", "WPA2", "WEP", "WPA2 Auto", "WPA2"}));
+        EXPECT_EQ(Column(wizard, 7), (Lines{"", "TKIP", "AES", "", "TKIP/AES", "AES"}));
+        EXPECT_EQ(Column(wizard, 2)[0], "Ad-Hoc");
+        EXPECT_EQ(Column(wizard, 6)[4], "80%");
+        SaveScreenshot(wizard, "setup_wireless_page.png");
+
+        auto key = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK", "wpa2passphrase",
+                            "setup_wireless_wpa_key.png");
+        ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2"));
+        keyAsked = key->Acted();
+        atChoice = TakeMessages();
+
+        NextWithTheTest(wizard);
+        atNext = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectSuccess");
+        // The one tab without a blank between the step word and the number.
+        EXPECT_EQ(TabLabel(wizard), "Step4>> Wireless Status");
+        SaveScreenshot(wizard, "setup_wireless_status.png");
+
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessUnplugNext"));
+        atStatus = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        EXPECT_TRUE(Shown(wizard, "m_bitmapApply_Wireless"));
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    EXPECT_TRUE(keyAsked) << "the WPA dialog was not shown";
+    ASSERT_FALSE(beforeSurvey.empty());
+    EXPECT_EQ(beforeSurvey.back(), kWirelessQuestion) << testing::PrintToString(beforeSurvey);
+    EXPECT_EQ(atChoice, Lines{});
+    EXPECT_EQ(atNext, Lines{kTestQuestion});
+    EXPECT_EQ(atStatus, Lines{});
+    const Lines applied = TakeMessages();
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    EXPECT_EQ(DeviceEventCount(*devices_, kWpa2Mac, "wlan-test-start"), 1u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kWpa2Mac, "down"), 1u);
+    // Read back from the device after its reboot (at its DHCP lease).
+    EXPECT_TRUE(DeviceCameUpAt(*devices_, kWpa2Mac, kWpa2LeaseIp));
+    EXPECT_EQ(Param(kWpa2Mac, "wireless_ssid"), "lab-wpa2");
+    EXPECT_EQ(Param(kWpa2Mac, "wireless_encrypt"), "3");
+    EXPECT_EQ(Param(kWpa2Mac, "wireless_presharedkey"), "wpa2passphrase");
+    EXPECT_EQ(Param(kWpa2Mac, "wireless_algorithm"), "AES");
+    ASSERT_TRUE(NoSearchWaitShown());
+}
+
+// On a device without WPA2: a WPA2-only network is refused and leaves none chosen; a WEP key of a wrong
+// length is refused and the dialog comes back; the WEP network joined tells the device the authentication
+// and key index that worked, and those are on the device after Apply.
+TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNetwork) {
+    App().SetNetworkType(kCasePrivateDhcp);
+    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
+    ListAndSelect(kWepMac, kWepIp, 80, kSmartSetupFeature);
+    Lines refused, keptOriginal, wrongLength, atNext;
+    int wepDialogs = 0;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        WalkToWirelessPage(wizard);
+        TakeMessages();
+
+        // A WPA2-only network: refused, nothing chosen, so Next keeps the device's settings.
+        ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2-only"));
+        refused = TakeMessages();
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessNext"));
+        keptOriginal = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessNoSelected");
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessUnplugBack"));
+        ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
+
+        // The WEP network: a 4-character key is refused and the dialog shows again for the right one.
+        WindowWatch first("WEP Authentication", [&](wxWindow& dialog) {
+            ++wepDialogs;
+            TypeIntoBox(dialog, "m_textCtrlKey1", "abcd");
+            ClickButton(dialog, "m_btnOK");
+        });
+        std::unique_ptr<WindowWatch> second;
+        Prompter().onShow = [&](const PromptMessage& message) {
+            if (message.caption == "Invalid WEP key length")
+                second = KeyEntry("WEP Authentication", "m_textCtrlKey1", "m_btnOK", "abcde",
+                                  "setup_wireless_wep_key.png");
+            if (message.caption == "Wireless Connection Testing")
+                Prompter().QueueAnswer(PromptAnswer::kYes);
+        };
+        ASSERT_TRUE(ChooseNetwork(wizard, "lab-wep"));
+        wrongLength = TakeMessages();
+        ASSERT_TRUE(second && second->Acted()) << "the WEP dialog did not come back";
+        ++wepDialogs;
+
+        NextWithTheTest(wizard);
+        atNext = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectSuccess");
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessUnplugNext"));
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    EXPECT_EQ(refused, Lines{"Incorrect AP|Invalid AP, camera does not support WPA2 encryption"});
+    EXPECT_EQ(keptOriginal,
+              Lines{"Keep Original Wireless Setting|You have not chosen any AP. Current wireless settings will be kept."});
+    EXPECT_EQ(wrongLength, Lines{"Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters."});
+    EXPECT_EQ(wepDialogs, 2);
+    EXPECT_EQ(atNext, Lines{kTestQuestion});
+    const Lines applied = TakeMessages();
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    EXPECT_EQ(Param(kWepMac, "wireless_ssid"), "lab-wep");
+    EXPECT_EQ(Param(kWepMac, "wireless_encrypt"), "1");
+    // The authentication in the device's own spelling of what the join found.
+    EXPECT_EQ(Param(kWepMac, "wireless_authmode"), "Shared");
+    EXPECT_EQ(Param(kWepMac, "wireless_keyselect"), "3");
+    EXPECT_EQ(Param(kWepMac, "wireless_key3"), "abcde");
+    ASSERT_TRUE(NoSearchWaitShown());
+}
+
+// A wrong key: the device does not join and the status page says so. Back on the wireless page (no second
+// automatic survey), Refresh lists the networks anew, and the network chosen again with the right key is
+// joined.
+TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
+    App().SetNetworkType(kCasePrivateDhcp);
+    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
+    ListAndSelect(kFailMac, kFailIp, 80, kSmartSetupFeature);
+    Lines afterFailure;
+    RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
+        WalkToWirelessPage(wizard);
+        TakeMessages();
+        auto wrong = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
+                              "wrongpassword", nullptr);
+        ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2"));
+        EXPECT_TRUE(wrong->Acted());
+        NextWithTheTest(wizard);
+        afterFailure = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectFailed");
+        SaveScreenshot(wizard, "setup_wireless_status_failed.png");
+
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessUnplugBack"));
+        ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
+        EXPECT_EQ(ShownWindowTitled(kSurveyTitle), nullptr) << "a second automatic survey";
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessSiteSurvey"));
+        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
+        EXPECT_EQ(Column(wizard, 1), kListedSsids);
+
+        auto right = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
+                              "wpa2passphrase", nullptr);
+        ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2"));
+        EXPECT_TRUE(right->Acted());
+        NextWithTheTest(wizard);
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectSuccess");
+        ClickButton(wizard, "m_btnNetwork_WirelessUnplugCancel");
+    });
+    EXPECT_EQ(afterFailure, Lines{kTestQuestion});
+    EXPECT_EQ(TakeMessages(), Lines{kTestQuestion});
+    EXPECT_EQ(DeviceEventCount(*devices_, kFailMac, "wlan-test-start"), 2u);
+    EXPECT_EQ(DeviceEventCount(*devices_, kFailMac, "down"), 0u) << "a cancelled wizard applies nothing";
+}
+
+// The manual setup's classic form: the channel choice from the device's range, enabled only in ad-hoc mode;
+// ad-hoc offers no WPA; the WEP and WPA panels follow the encryption; a short pre-shared key is refused only
+// while WPA-PSK is chosen; and the form's settings end on the device.
+TEST_F(WirelessPagesInTheLab, TheClassicFormChecksTheChosenKeyAndItsSettingsEndOnTheDevice) {
+    AnswerYesTo({"Wireless Setup"});
+    ListAndSelect(kManualMac, kManualIp);
+    Lines shortKey, noneChosen;
+    RunWizard("m_btnSetup", [&](wxWindow& wizard) {
+        ASSERT_TRUE(WalkToPage(wizard, "pnlNetwork_DDNS")) << ShownPanel(wizard);
+        ClickCheckBox(wizard, "m_chkNetwork_EnableDDNS", false);
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_DDNSNext"));
+        ASSERT_EQ(ShownPanel(wizard), kClassicPanel);
+        TakeMessages();
+
+        auto* channel = dynamic_cast<wxChoice*>(wizard.FindWindow("m_choiceChannel"));
+        auto* mode = dynamic_cast<wxChoice*>(wizard.FindWindow("m_choiceWirelessMode"));
+        auto* encrypt = dynamic_cast<wxChoice*>(wizard.FindWindow("m_choiceEncrypt"));
+        auto* auth = dynamic_cast<wxChoice*>(wizard.FindWindow("m_choiceAuthMode"));
+        EXPECT_EQ(channel->GetCount(), 11u);
+        EXPECT_EQ(BoxText(wizard, "m_textCtrlSSID"), "lab-wpa");
+        EXPECT_EQ(mode->GetStringSelection(), "Infrastructure");
+        EXPECT_FALSE(channel->IsEnabled());
+        EXPECT_EQ(encrypt->GetStringSelection(), "WPA-PSK");
+        EXPECT_EQ(encrypt->GetCount(), 4u) << "WPA2-PSK is offered on a WPA2-capable device";
+        EXPECT_EQ(auth->GetCount(), 2u) << "generation 6 knows no Auto";
+        EXPECT_TRUE(Shown(wizard, "m_pnlWPA"));
+        EXPECT_FALSE(Shown(wizard, "m_pnlWEP"));
+        SaveScreenshot(wizard, "setup_wireless_classic.png");
+
+        // Ad-hoc: channel enabled, encryption limited to none and WEP, WPA-PSK replaced by None.
+        mode->SetStringSelection("Ad-Hoc");
+        wxCommandEvent modeChanged(wxEVT_CHOICE, mode->GetId());
+        modeChanged.SetEventObject(mode);
+        mode->GetEventHandler()->ProcessEvent(modeChanged);
+        EXPECT_TRUE(channel->IsEnabled());
+        EXPECT_EQ(encrypt->GetCount(), 2u);
+        EXPECT_EQ(encrypt->GetStringSelection(), "None");
+        EXPECT_FALSE(Shown(wizard, "m_pnlWPA"));
+        mode->SetStringSelection("Infrastructure");
+        mode->GetEventHandler()->ProcessEvent(modeChanged);
+        EXPECT_FALSE(channel->IsEnabled());
+
+        // A 7-character key is not checked with None chosen, and refused with WPA-PSK.
+        TypeIntoBox(wizard, "m_textCtrlSSID", "lab-wpa2");
+        TypeIntoBox(wizard, "m_textCtrlPreSharedKey", "short12");
+        encrypt->SetStringSelection("WPA-PSK");
+        wxCommandEvent encryptChanged(wxEVT_CHOICE, encrypt->GetId());
+        encryptChanged.SetEventObject(encrypt);
+        encrypt->GetEventHandler()->ProcessEvent(encryptChanged);
+        EXPECT_TRUE(Shown(wizard, "m_pnlWPA"));
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
+        shortKey = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kClassicPanel);
+
+        TypeIntoBox(wizard, "m_textCtrlPreSharedKey", "classicpass9");
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
+        noneChosen = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        EXPECT_TRUE(Shown(wizard, "m_bitmapApply_Wireless"));
+        ClickButton(wizard, "m_btnNetwork_ApplyApply");
+    });
+    EXPECT_EQ(shortKey, Lines{"Invalid WPA Key Format|Pre-Shared key must be 8~63 characters or 64 hex-characters."});
+    EXPECT_EQ(noneChosen, Lines{});
+    const Lines applied = TakeMessages();
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    EXPECT_EQ(Param(kManualMac, "wireless_ssid"), "lab-wpa2");
+    EXPECT_EQ(Param(kManualMac, "wireless_encrypt"), "2");
+    EXPECT_EQ(Param(kManualMac, "wireless_presharedkey"), "classicpass9");
+    ASSERT_TRUE(NoSearchWaitShown());
+}
+
+} // namespace
