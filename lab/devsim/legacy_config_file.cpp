@@ -99,14 +99,21 @@ void LegacyConfigFile::Set(const std::string& section, const std::string& item, 
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(found->line + 1), value);
         return;
     }
+    // The new item ends its section: it goes before the next real section line (a value line never counts).
+    bool inSection = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = Bracketed(lines_[i], '[', ']');
-        if (!name || !SameName(*name, section))
-            continue;
-        size_t end = i + 1;
-        while (end < lines_.size() && !Bracketed(lines_[end], '[', ']'))
-            ++end;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), {"<" + item + ">", value});
+        if (const auto name = Bracketed(lines_[i], '[', ']')) {
+            if (inSection) {
+                lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), {"<" + item + ">", value});
+                return;
+            }
+            inSection = SameName(*name, section);
+        } else if (Bracketed(lines_[i], '<', '>')) {
+            ++i; // its value line
+        }
+    }
+    if (inSection) {
+        lines_.insert(lines_.end(), {"<" + item + ">", value});
         return;
     }
     lines_.insert(lines_.end(), {"[" + section + "]", "<" + item + ">", value});
