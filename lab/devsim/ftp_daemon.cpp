@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "lab/devsim/firmware_reader.h"
+#include "lab/devsim/make_folder.h"
 
 namespace devsim {
 namespace {
@@ -47,14 +48,6 @@ const char* const kFirmwarePrefixes[] = {"flash.", "flashall."};
 constexpr char kUploadDone[] = "OK UPLOAD: ";
 constexpr auto kReadyWait = std::chrono::seconds(5);
 constexpr auto kReadyStep = std::chrono::milliseconds(20);
-
-bool MakeFolder(const std::string& path, mode_t mode, std::string* error) {
-    if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
-        *error = "cannot make " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
     std::ofstream out(path, std::ios::trunc);

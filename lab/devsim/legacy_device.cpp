@@ -2,13 +2,9 @@
 
 #include <pwd.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +12,7 @@
 #include "lab/devsim/http_device_config.h"
 #include "lab/devsim/http_status.h"
 #include "lab/devsim/legacy_config_file.h"
+#include "lab/devsim/make_folder.h"
 
 namespace devsim {
 namespace {
@@ -160,14 +157,6 @@ bool ReadFile(const std::string& path, std::string* text, std::string* error) {
     std::ostringstream content;
     content << file.rdbuf();
     *text = content.str();
-    return true;
-}
-
-bool MakeFolder(const std::string& path, mode_t mode, std::string* error) {
-    if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST) {
-        *error = "cannot make " + path + ": " + std::strerror(errno);
-        return false;
-    }
     return true;
 }
 
