@@ -225,20 +225,25 @@ void DeviceLifecycle::CloseFtpMidUpload() {
     }
 }
 
-// A legacy device takes an uploaded config.ini as its settings, and resets when the file asks for it.
+// A legacy device takes an uploaded config.ini as its settings (its root password at once), and resets when the
+// file asks for it.
 void DeviceLifecycle::WatchConfigUploads() {
     for (size_t i = 0; i < ftp_.size(); ++i) {
         if (!ftp_[i] || !ftp_[i]->Running() || !http_.device(i).IsLegacy() ||
             !ftp_[i]->TakeFinishedUpload(kConfigFile))
             continue;
-        bool reset = false;
+        bool reset = false, passwordChanged = false;
         std::string error;
-        if (!http_.device(i).ConfigUploaded(&reset, &error)) {
+        if (!http_.device(i).ConfigUploaded(&reset, &passwordChanged, &error)) {
             std::fprintf(stderr, "setrova-devsim device: %s: %s\n", devices_[i].http.id.c_str(),
                          error.c_str());
             continue;
         }
         log_.Line("event device=%s kind=config-upload", devices_[i].http.id.c_str());
+        if (passwordChanged) {
+            log_.Line("event device=%s kind=password", devices_[i].http.id.c_str());
+            OnHttpEvent(i, "password");
+        }
         if (reset) {
             log_.Line("event device=%s kind=reboot", devices_[i].http.id.c_str());
             OnHttpEvent(i, "reboot");

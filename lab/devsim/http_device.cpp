@@ -106,9 +106,18 @@ uint16_t HttpDevice::FtpPort() const {
     return number > 0 && number <= UINT16_MAX ? static_cast<uint16_t>(number) : kStandardFtpPort;
 }
 
-bool HttpDevice::ConfigUploaded(bool* reset, std::string* error) {
+bool HttpDevice::ConfigUploaded(bool* reset, bool* passwordChanged, std::string* error) {
     *reset = false;
-    return !legacy_ || legacy_->ConfigUploaded(reset, error);
+    *passwordChanged = false;
+    std::optional<std::string> password;
+    if (!legacy_ || !legacy_->ConfigUploaded(reset, &password, error))
+        return !legacy_;
+    *passwordChanged = password && *password != config_.password;
+    if (*passwordChanged) {
+        config_.password = *password;
+        auth_->SetPassword(*password);
+    }
+    return true;
 }
 
 void HttpDevice::LegacyAnswer(const std::string& path, const std::string& data, DeviceAnswer* answer) {

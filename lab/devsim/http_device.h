@@ -49,8 +49,9 @@ class HttpDevice {
     // The port of the device's FTP server: a legacy device's "ftp port" as it started with it, else 21.
     uint16_t FtpPort() const;
     bool IsLegacy() const { return legacy_ != nullptr; }
-    // A legacy device's config.ini was uploaded in full; see LegacyDevice::ConfigUploaded.
-    bool ConfigUploaded(bool* reset, std::string* error);
+    // A legacy device's config.ini was uploaded (see LegacyDevice::ConfigUploaded); `passwordChanged` when
+    // it brought a new root password, which the device now checks.
+    bool ConfigUploaded(bool* reset, bool* passwordChanged, std::string* error);
 
     const HttpDeviceConfig& config() const { return config_; }
     const ParamList& params() const { return params_; }

@@ -426,12 +426,13 @@ bool LegacyDevice::SetSoftwareVersion(const std::string& version, std::string* e
     return ChangeConfig({{kSystem, kSoftwareVersion, version}}, error);
 }
 
-bool LegacyDevice::ConfigUploaded(bool* reset, std::string* error) {
+bool LegacyDevice::ConfigUploaded(bool* reset, std::optional<std::string>* password, std::string* error) {
     std::string text;
     if (!ReadConfig(&text, error))
         return false;
     LegacyConfigFile uploaded(text);
     *reset = IsYes(uploaded.Get(kSystem, kResetSystem).value_or("NO"));
+    *password = uploaded.GetIndexed(kSystem, kUserPassword, kRootIndex);
     // A whole file stays byte for byte as it came; a partial one is completed from the settings before it.
     if (uploaded.AddMissingFrom(LegacyConfigFile(lastConfig_)))
         return WriteConfig(uploaded.Text(), error);

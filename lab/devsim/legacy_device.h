@@ -58,8 +58,10 @@ class LegacyDevice {
     // Writes a newly flashed software version into config.ini.
     bool SetSoftwareVersion(const std::string& version, std::string* error);
     // A client finished uploading config.ini: the device keeps the settings the upload does not name. True
-    // in `reset` when the upload asks for a reset ("reset system" YES). False with a reason.
-    bool ConfigUploaded(bool* reset, std::string* error);
+    // in `reset` when the upload asks for a reset ("reset system" YES). Its root password takes effect at
+    // once, as one set through a CGI does (a client logs in with it next): it comes back in `password`.
+    // Everything else waits for the next start. False with a reason.
+    bool ConfigUploaded(bool* reset, std::optional<std::string>* password, std::string* error);
 
     int family() const { return family_; }
 

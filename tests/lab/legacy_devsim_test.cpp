@@ -300,29 +300,34 @@ TEST_F(LegacyDevsimTest, ConfigIniIsServedWhereTheFamilyServesItAndByFtpOnTheSho
     }
 }
 
+// The login takes the uploaded root password at once (the client logs in with it next); the rest waits for
+// the family's reset.
 TEST_F(LegacyDevsimTest, UploadedConfigIniIsServedBackAndAppliedByTheFamilyReset) {
     ScopedTempDir dir("legacy-upload");
     for (const Family& family : Families()) {
         SCOPED_TRACE(family.model);
         const FamilyDevices devices = DevicesOf(family);
-        const std::string edited =
-            WithItem(WithItem(FtpGet(devices.uploadAddress, family.ftpPort), "host name", kNewHostName),
-                     "ip address", devices.movedAddress);
+        std::string edited = FtpGet(devices.uploadAddress, family.ftpPort);
+        edited = WithItem(edited, "host name", kNewHostName);
+        edited = WithItem(edited, "ip address", devices.movedAddress);
+        edited = WithItem(edited, "user password", std::string("(0)") + kNewPassword);
         const std::string local = dir.path() + "/config-" + std::to_string(family.number) + ".ini";
         WriteFile(local, edited);
         const size_t mark = simulator_->EventCount();
         FtpPut(devices.uploadAddress, family.ftpPort, "config.ini", local);
         ASSERT_TRUE(simulator_->WaitForEvent(devices.uploadMac, "config-upload", mark, kEventBudget));
-        EXPECT_EQ(FtpGet(devices.uploadAddress, family.ftpPort), edited);
-        // Applied when the device starts again, not before.
-        EXPECT_NE(SysInfo(devices.uploadAddress).find("HostName=Legacy-"), std::string::npos);
+        EXPECT_EQ(FtpGet(devices.uploadAddress, family.ftpPort, kNewPassword), edited);
+        EXPECT_EQ(StatusOf(devices.uploadAddress, Get("/cgi-bin/sysinfo.cgi"), kFactoryPassword),
+                  kHttpUnauthorized);
+        EXPECT_NE(SysInfo(devices.uploadAddress, kNewPassword).find("HostName=Legacy-"), std::string::npos);
 
         RebootTo(devices.uploadMac, devices.uploadAddress, family.resetRequest, devices.movedAddress,
-                 kFactoryPassword);
-        EXPECT_NE(SysInfo(devices.movedAddress).find(std::string("\r\nHostName=") + kNewHostName + "\r\n"),
+                 kNewPassword);
+        EXPECT_NE(SysInfo(devices.movedAddress, kNewPassword)
+                      .find(std::string("\r\nHostName=") + kNewHostName + "\r\n"),
                   std::string::npos);
         EXPECT_FALSE(rawhttp::Connects(devices.uploadAddress, 80, kProbeBudget));
-        EXPECT_EQ(FtpGet(devices.movedAddress, family.ftpPort), edited);
+        EXPECT_EQ(FtpGet(devices.movedAddress, family.ftpPort, kNewPassword), edited);
     }
 }
 
