@@ -79,10 +79,13 @@ CURLcode PerformUntilConnected(LegacyCurlHandle* handle, LegacyCurlSink* sink, u
     return code;
 }
 
+// Traces a failure with the path or file name it concerns, without its query: a query may carry a password
+// ("rootpass=...").
 int32_t Traced(const char* function, const ServerInfo* info, const char* what, CURLcode code,
                int32_t result) {
     if (result)
-        OSTrace("[%s] %s on %s: curl %d, result %X\r\n", function, what, info->host, static_cast<int>(code),
+        OSTrace("[%s] %.*s on %s: curl %d, result %X\r\n", function,
+                static_cast<int>(std::strcspn(what, "?")), what, info->host, static_cast<int>(code),
                 static_cast<unsigned>(result));
     return result;
 }

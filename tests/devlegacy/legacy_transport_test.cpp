@@ -2,11 +2,13 @@
 // authentication round trip, the agent text, the time-outs, and FTP's get, put and refused login.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "base/os_result.h"
 #include "devctl/legacy/legacy_transport.h"
+#include "devctl/porting/os_trace.h"
 #include "tests/devlegacy/legacy_test_peers.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/scripted_ftp_server.h"
@@ -95,6 +97,26 @@ TEST(LegacyTransportHttp, PostsTheBodyWithBasicCredentials) {
     EXPECT_NE(request.find("Authorization: Basic cm9vdDpwYXNz\r\n"), std::string::npos)
         << request; // root:pass
     EXPECT_EQ(request.substr(request.size() - 8), "host=cam");
+}
+
+// A failed request is traced by its path alone: its query may carry a password.
+TEST(LegacyTransportHttp, TracesNoQueryOfAFailedRequest) {
+    ScriptedHttpServer server({Answer("HTTP/1.0 500 Internal Error\r\n\r\n")});
+    const ServerInfo info = DeviceAt(server.port());
+    FILE* trace = std::tmpfile();
+    ASSERT_NE(trace, nullptr);
+    OSTrace_SetStream(trace);
+    LegacyReply reply{};
+    const int32_t result =
+        LegacyTransport_HttpRequest(&info, "/setup/security.cgi?rootpass=s3cret", nullptr, &reply);
+    OSTrace_SetStream(nullptr);
+    EXPECT_EQ(result, LEGACY_TRANSPORT_E_STATUS);
+    std::rewind(trace);
+    char text[512] = {};
+    const size_t length = std::fread(text, 1, sizeof text - 1, trace);
+    std::fclose(trace);
+    EXPECT_NE(std::string(text, length).find("/setup/security.cgi on 127.0.0.1"), std::string::npos) << text;
+    EXPECT_EQ(std::string(text, length).find("s3cret"), std::string::npos) << text;
 }
 
 TEST(LegacyTransportHttp, TimesOutOnASilentDevice) {
