@@ -1,6 +1,7 @@
 #include "devctl/legacy/config_loader.h"
 
 #include "base/os_result.h"
+#include "devctl/legacy/config_ini.h"
 #include "devctl/legacy/legacy_pages.h"
 #include "devctl/legacy/legacy_transport.h"
 
@@ -10,6 +11,8 @@ const char* const kConfigFileCgi = "/cgi-bin/admin/configfile.cgi";
 const char* const kParameterFilePage = "/setup/parafile.html";
 const char* const kFtpPortPages[] = {"/setup/network.html", "/setup/mailftp.html"};
 const char* const kConfigFileName = "config.ini";
+const char* const kFtpPortSection = "NETWORK";
+const char* const kFtpPortItem = "ftp port";
 
 // Moves a successful reply into *out; frees it either way.
 int32_t Take(int32_t result, LegacyReply* reply, std::string* out) {
@@ -71,6 +74,17 @@ int32_t LegacyConfig_Load(const ServerInfo* info, uint32_t* inOutFtpPort, std::s
         return LEGACY_E_NO_FTP_PORT;
     *inOutFtpPort = port;
     return FetchByFtp(info, port, outText);
+}
+
+uint32_t LegacyConfig_SavePort(uint32_t learnedFtpPort, const std::string& text) {
+    if (learnedFtpPort)
+        return learnedFtpPort;
+    std::string value;
+    uint32_t port = 0;
+    if (ConfigIni_GetValue(text, kFtpPortSection, kFtpPortItem, CONFIG_INI_NO_INDEX, &value) == OS_OK &&
+        LegacyPages_PortNumber(value, &port))
+        return port;
+    return 0;
 }
 
 int32_t LegacyConfig_Send(const ServerInfo* info, uint32_t ftpPort, const char* localPath) {

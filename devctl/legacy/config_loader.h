@@ -21,6 +21,10 @@
 // read from a setup page.
 int32_t LegacyConfig_Load(const ServerInfo* info, uint32_t* inOutFtpPort, std::string* outText);
 
+// The FTP port a save goes to: the learned one; else the NETWORK "ftp port" of the configuration itself,
+// so that a device whose file came over HTTP is reached where its FTP server listens; else 0 (port 21).
+uint32_t LegacyConfig_SavePort(uint32_t learnedFtpPort, const std::string& text);
+
 // Sends the local file `localPath` as "config.ini" by FTP on `ftpPort` (0: port 21).
 int32_t LegacyConfig_Send(const ServerInfo* info, uint32_t ftpPort, const char* localPath);
 

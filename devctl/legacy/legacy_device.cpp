@@ -113,7 +113,7 @@ int32_t SaveConfig(LegacyDevice* device) {
         if (written)
             return written;
         path = device->workFile.path();
-        port = device->ftpPort;
+        port = LegacyConfig_SavePort(device->ftpPort, device->config);
     }
     const int32_t result = LegacyConfig_Send(&device->info, port, path.c_str());
     if (ConnectionFailed(result)) {

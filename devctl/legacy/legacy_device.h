@@ -31,7 +31,8 @@ int32_t LegacyDevice_Close(LegacyDevice** device);
 /* Loads "config.ini" from the device (devctl/legacy/config_loader.h) into memory and the work file.
  * LEGACY_E_NOT_OPENED when the work file cannot be made or written. */
 int32_t LegacyDevice_LoadConfig(LegacyDevice* device);
-/* Sends the work file back as "config.ini" by FTP on the learned port, with its line ends tidied.
+/* Sends the work file back as "config.ini" by FTP, with its line ends tidied, on the learned port, else the
+ * port its NETWORK "ftp port" names, else port 21.
  * LEGACY_E_NOT_OPENED when there is no work file (none loaded, or removed by a save that could not
  * connect: load again). */
 int32_t LegacyDevice_SaveConfig(LegacyDevice* device);

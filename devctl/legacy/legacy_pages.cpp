@@ -44,22 +44,6 @@ bool AttributeValue(const std::string& tag, const std::string& name, std::string
     return false;
 }
 
-// A decimal port of 1 to 65535 and nothing else.
-bool ParsePort(const std::string& text, uint32_t* port) {
-    if (text.empty() || text.size() > 5)
-        return false;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value == 0 || value > kMaxPort)
-        return false;
-    *port = value;
-    return true;
-}
-
 } // namespace
 
 bool LegacyPages_ConfigText(const std::string& page, std::string* out) {
@@ -96,7 +80,22 @@ bool LegacyPages_FtpPort(const std::string& page, uint32_t* port) {
         if (!AttributeValue(tag, "name", &name) || strncasecmp(name.c_str(), "ftpp", 4) != 0)
             continue;
         std::string value;
-        return AttributeValue(tag, "value", &value) && ParsePort(value, port);
+        return AttributeValue(tag, "value", &value) && LegacyPages_PortNumber(value, port);
     }
     return false;
+}
+
+bool LegacyPages_PortNumber(const std::string& text, uint32_t* port) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value == 0 || value > kMaxPort)
+        return false;
+    *port = value;
+    return true;
 }

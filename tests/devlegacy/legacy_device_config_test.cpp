@@ -199,6 +199,18 @@ TEST_F(LegacyDeviceConfig, SavesTheChangedFileWithTidyLineEnds) {
               "[SYSTEM]\n<host name>\ncam\n[NETWORK]\n<ip address>\n10.0.0.20\n\n[DDNS]\n<enable>\nYES\n");
 }
 
+// A file that came over HTTP teaches no port: the save goes where the file says the FTP server listens.
+TEST_F(LegacyDeviceConfig, SavesOnThePortTheConfigurationNames) {
+    ScriptedFtpServer ftp(legacy_test::Greeting(), legacy_test::TakeFile());
+    const std::string config = "[NETWORK]\n<ftp port>\n" + std::to_string(ftp.port()) + "\n";
+    ScriptedHttpServer http({Ok(config)});
+    LegacyDevice* device = Open(http.port());
+    ASSERT_EQ(LegacyDevice_LoadConfig(device), OS_OK);
+    ASSERT_EQ(LegacyDevice_SaveConfig(device), OS_OK);
+    ASSERT_TRUE(ftp.WaitFinished(5000));
+    EXPECT_EQ(ftp.Stored(), std::vector<std::string>{config});
+}
+
 TEST_F(LegacyDeviceConfig, AFailedSaveConnectionRemovesTheWorkFile) {
     ScriptedHttpServer http({Ok(kConfig)});
     LegacyDevice* device = Open(http.port());
