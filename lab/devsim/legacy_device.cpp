@@ -22,6 +22,7 @@ constexpr char kTemplateKey[] = "legacy_config_template";
 constexpr char kSourceKey[] = "legacy_config_source";
 constexpr char kFtpPortInputKey[] = "legacy_ftpport_input";
 constexpr char kFtpPortPageKey[] = "legacy_ftpport_page";
+constexpr char kSetParamKey[] = "legacy_setparam";
 constexpr char kModelKey[] = "system_info_modelname";
 constexpr char kSysinfoPrefix[] = "sysinfo_";
 
@@ -127,9 +128,11 @@ int FamilyOfModel(const std::string& model) {
     }
 }
 
-const LegacyCgi* FindCgi(const std::string& path, int family) {
+// `setParam`: the device also has the setparam form, whatever its family.
+const LegacyCgi* FindCgi(const std::string& path, int family, bool setParam) {
     for (const LegacyCgi& cgi : kLegacyCgis) {
-        if (path == cgi.path && cgi.families[family])
+        const bool has = cgi.families[family] || (cgi.action == Action::kSetParam && setParam);
+        if (path == cgi.path && has)
             return &cgi;
     }
     return nullptr;
@@ -181,12 +184,14 @@ bool LegacyDevice::Load(const ParamList& fixture, const std::string& fixtureDir,
     const std::string source = ValueOr(fixture, kSourceKey, family_ <= 2 ? "cgi" : "page");
     const std::string input = ValueOr(fixture, kFtpPortInputKey, "quoted");
     const std::string page = ValueOr(fixture, kFtpPortPageKey, "network");
+    const std::string setParam = ValueOr(fixture, kSetParamKey, "no");
     if ((source != "cgi" && source != "page" && source != "ftp") ||
         (input != "quoted" && input != "bare" && input != "none") ||
-        (page != "network" && page != "mailftp")) {
-        *error = "bad legacy_config_source, legacy_ftpport_input or legacy_ftpport_page";
+        (page != "network" && page != "mailftp") || (setParam != "yes" && setParam != "no")) {
+        *error = "bad legacy_config_source, legacy_ftpport_input, legacy_ftpport_page or legacy_setparam";
         return false;
     }
+    setParam_ = setParam == "yes";
     source_ = source == "cgi"    ? LegacyConfigSource::kConfigCgi
               : source == "page" ? LegacyConfigSource::kParaPage
                                  : LegacyConfigSource::kFtpOnly;
@@ -199,7 +204,9 @@ bool LegacyDevice::Load(const ParamList& fixture, const std::string& fixtureDir,
             sysinfo_.emplace_back(entry.first.substr(sizeof kSysinfoPrefix - 1), entry.second);
     }
     std::string templateText;
-    if (!ReadFile(fixtureDir + "/" + *fixture.Find(kTemplateKey), &templateText, error))
+    const std::string& templateName = *fixture.Find(kTemplateKey);
+    const std::string templatePath = templateName[0] == '/' ? templateName : fixtureDir + "/" + templateName;
+    if (!ReadFile(templatePath, &templateText, error))
         return false;
     // The starting address and the line's password are the device's own, in the factory file too, so a
     // restore brings the device back there.
@@ -273,7 +280,7 @@ bool LegacyDevice::Answer(const std::string& path, const std::string& data, Para
         const bool mailPage = path == kMailFtpPage;
         answer->body =
             SetupPage(mailPage ? "Mail and FTP" : "Network", mailPage == ftpPortOnMailPage_, *running);
-    } else if (const LegacyCgi* cgi = FindCgi(path, family_)) {
+    } else if (const LegacyCgi* cgi = FindCgi(path, family_, setParam_)) {
         switch (cgi->action) {
         case Action::kSetParam:
             SetParams(data, running, answer, password);

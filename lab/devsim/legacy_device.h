@@ -90,8 +90,9 @@ class LegacyDevice {
     std::string lastConfig_; // the file as the device last wrote or took it: what a partial upload keeps
     LegacyConfigSource source_ = LegacyConfigSource::kConfigCgi;
     FtpPortInput ftpPortInput_ = FtpPortInput::kQuoted;
-    bool ftpPortOnMailPage_ =
-        false; // the FTP port input is on "/setup/mailftp.html", not "/setup/network.html"
+    // The FTP port input is on "/setup/mailftp.html", not "/setup/network.html".
+    bool ftpPortOnMailPage_ = false;
+    bool setParam_ = false; // it has "/cgi-bin/admin/setparam.cgi" although its family has not (3, 4)
     std::vector<std::pair<std::string, std::string>> sysinfo_; // further Key=Value lines of sysinfo.cgi
 };
 

@@ -217,8 +217,11 @@ class LegacyDevsimTest : public ::testing::Test {
                                           common + params);
         }
         options.deviceLines.push_back(std::string("mac=") + kFlashMac + " address=" + kFlashAddress + common +
-                                      " dhcp-address=" + kFlashLease +
-                                      " params=" + lab::FixturePath("legacy-family3.params"));
+                                      " dhcp-address=" + kFlashLease + " params=flash.params");
+        // A family-3 device told to take the setparam form too.
+        options.fixtures = {
+            {"flash.params", "legacy_config_template='" + lab::FixturePath("legacy-family3.ini") +
+                                 "'\r\nsystem_info_modelname='QN3140'\r\nlegacy_setparam='yes'\r\n"}};
         std::string error;
         simulator_ = lab::DeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
@@ -249,6 +252,7 @@ class LegacyDevsimTest : public ::testing::Test {
 lab::LabEnvironment LegacyDevsimTest::lab_;
 lab::DeviceSimulator* LegacyDevsimTest::simulator_ = nullptr;
 
+// Families 1 and 2 (model digit 4 or higher) have the setparam form; a fixture can give it to the others.
 TEST_F(LegacyDevsimTest, EachFamilyAnswersTheLegacyProbe) {
     for (const Family& family : Families()) {
         SCOPED_TRACE(family.model);
@@ -262,7 +266,10 @@ TEST_F(LegacyDevsimTest, EachFamilyAnswersTheLegacyProbe) {
                   kHttpNotFound);
         EXPECT_EQ(StatusOf(address, Get("/cgi-bin/admin/getparam.cgi"), kFactoryPassword), kHttpNotFound);
         EXPECT_EQ(StatusOf(address, Get("/cgi-bin/sysinfo.cgi"), "wrong"), kHttpUnauthorized);
+        EXPECT_EQ(StatusOf(address, Get("/cgi-bin/admin/setparam.cgi?"), kFactoryPassword),
+                  family.number <= 2 ? kHttpOk : kHttpNotFound);
     }
+    EXPECT_EQ(StatusOf(kFlashAddress, Get("/cgi-bin/admin/setparam.cgi?"), kFactoryPassword), kHttpOk);
 }
 
 TEST_F(LegacyDevsimTest, ConfigIniIsServedWhereTheFamilyServesItAndByFtpOnTheShownPort) {
