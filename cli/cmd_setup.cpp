@@ -8,6 +8,7 @@
 
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
+#include "cli/decision_recorder.h"
 #include "cli/keeper_session.h"
 #include "cli/progress_line.h"
 #include "cli/setup_input.h"
@@ -18,6 +19,7 @@
 #include "cli/terminal_text.h"
 #include "netadmin/netadmin_result.h"
 #include "settings/field_rules.h"
+#include "settings/server_keeper_settings.h"
 
 namespace {
 
@@ -26,7 +28,9 @@ const KeeperCommand kSetup = {
     "usage: setrova-cli setup --mac MAC | --host HOST  [--set NAME=VALUE]... [--file FILE]\n"
     "                         [--secret-file NAME=FILE]... [--secret NAME=-] [--dry-run] [--json] [--yes]\n"
     "                         [--seconds S] [connection options]\n"
-    "       setrova-cli setup --smart [--pppoe-user USER] [--ddns] [--mobile] ... (the options above)\n"
+    "       setrova-cli setup --smart [--pppoe-user USER] [--ddns] [--mobile]\n"
+    "                         [--wifi-ssid SSID | --wifi-bssid BSSID] [--wifi-key-file FILE | --wifi-key -]\n"
+    "                         [--wifi-channel N] ... (the options above)\n"
     "       setrova-cli setup --fields\n"
     "  Makes settings on the device as the setup wizard does: each value is checked with the rule of the\n"
     "  wizard's page and refused with its words (\"setrova-cli setup: NAME: CAPTION: MESSAGE\", exit status 1,\n"
@@ -58,10 +62,24 @@ const KeeperCommand kSetup = {
     "                     (probed with ARP) with the PC's mask, gateway and DNS servers. Behind a router\n"
     "                     UPnP port forwarding follows what the router and the device support. Prints each\n"
     "                     decision (on stderr with --json), then the changes; settings named with --set,\n"
-    "                     --file or the secret options go on top and are checked the same way. Wireless is\n"
-    "                     not set up, and after --ddns the DDNS settings must be named with --set.\n"
+    "                     --file or the secret options go on top and are checked the same way. After\n"
+    "                     --ddns the DDNS settings must be named with --set.\n"
     "  --ddns             answers Yes to the DDNS question (a PC with a public fixed address); else No\n"
-    "  --mobile           answers Yes to the mobile question (video resolution 176x144); else No\n"};
+    "  --mobile           answers Yes to the mobile question (video resolution 176x144); else No\n"
+    "  --wifi-ssid SSID   answers Yes to the wireless question (a device with wireless, a PC not on PPPoE):\n"
+    "                     the network SSID of the device's own site survey is chosen as the wizard's list\n"
+    "                     chooses it, the device tries to join it (eight seconds, then its result; not in\n"
+    "                     a dry run) and the outcome is printed; its wireless settings go into the settings\n"
+    "                     applied whether it joined or not, as in the wizard. A network not in the survey\n"
+    "                     or a key the wizard's key dialog refuses ends the setup before anything is sent.\n"
+    "                     Without it the wireless settings stay as they are.\n"
+    "  --wifi-bssid BSSID the network by its BSSID (a hidden network, named with --wifi-ssid, or two of the\n"
+    "                     same name)\n"
+    "  --wifi-key-file FILE\n"
+    "                     the network's key (WEP key or pre-shared key) from the first line of FILE\n"
+    "  --wifi-key -       the key from the first line of standard input (on a terminal: typed without echo);\n"
+    "                     the key is never printed\n"
+    "  --wifi-channel N   the channel (1 to 11) to join an ad-hoc network on\n"};
 
 bool AsksForFields(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
@@ -173,15 +191,21 @@ int RunSetupCommand(int argc, char** argv) {
     CServerKeeper& keeper = session.keeper();
     CCliPrompter prompter(options.yes, std::nullopt);
     const std::unique_ptr<DataProvider> provider = ProviderOver(keeper, prompter);
+    // The plan reads the device's values as they were loaded, from a copy taken now: the smart setup's
+    // connection test writes what it found into the keeper's wireless record before the plan is made.
+    CDecisionRecorder asLoaded(ServerKeeperSettings(keeper), prompter);
+    DataProvider loadedModel(asLoaded, keeper.Settings().upnpEnabled, prompter);
     SmartDecisions decisions;
     if (network) {
         decisions = SmartSetup_Decide(keeper, *network, smart, input, prompter);
         for (const std::string& line : decisions.lines)
             std::fprintf(options.json ? stderr : stdout, "%s\n", line.c_str());
+        if (decisions.wirelessRefusedStatus)
+            return decisions.wirelessRefusedStatus;
         if (decisions.noFreeAddress)
             return ReportNoFreeAddress(decisions.probeFailure);
     }
-    const CSetupPlan plan(SmartSetup_WithNamed(decisions.values, input.values()), *provider);
+    const CSetupPlan plan(SmartSetup_WithNamed(decisions.values, input.values()), loadedModel);
     if (const auto refusals = plan.Check(FieldRules_ForDevice(FieldRules_DeviceOf(keeper))); !refusals.empty())
         return Refuse(refusals);
 

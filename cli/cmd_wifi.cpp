@@ -3,9 +3,7 @@
 // join one network with its key, as the page's connection test does. The key comes from a file or standard
 // input, never from the command line, and is never printed.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "base/os_result.h"
@@ -14,7 +12,8 @@
 #include "cli/keeper_session.h"
 #include "cli/route_source.h"
 #include "cli/terminal_text.h"
-#include "cli/wifi_answers.h"
+#include "cli/wifi_choice.h"
+#include "cli/wifi_network_options.h"
 #include "settings/access_point_choice.h"
 #include "settings/site_survey.h"
 
@@ -42,14 +41,8 @@ enum class WifiAction { kNone, kSurvey, kChannels, kTest };
 
 struct WifiOptions {
     WifiAction action = WifiAction::kNone;
-    bool ssidGiven = false;
-    std::string bssid;
     std::string pcAddress;
-    WifiTestAnswers answers;
-    ~WifiOptions() {
-        if (answers.key)
-            answers.key->assign(answers.key->size(), '\0');
-    }
+    CWifiNetworkOptions network{"--"};
 };
 
 int TakeAction(const std::string& word, WifiOptions* options, std::string* error) {
@@ -73,44 +66,15 @@ int TakeOption(int argc, char** argv, int* index, WifiOptions* options, std::str
     const std::string name = argv[*index];
     if (name.rfind("-", 0) != 0)
         return TakeAction(name, options, error);
-    if (name != "--ssid" && name != "--bssid" && name != "--key-file" && name != "--key" &&
-        name != "--channel" && name != "--pc-address")
-        return 0;
-    if (*index + 1 >= argc) {
-        *error = name + " needs a value";
-        return -1;
-    }
-    const char* value = argv[++*index];
-    if (name == "--ssid") {
-        options->answers.ssid = value;
-        options->ssidGiven = true;
-    } else if (name == "--bssid") {
-        options->bssid = value;
-    } else if (name == "--pc-address") {
-        options->pcAddress = value;
-    } else if (name == "--channel") {
-        char* end = nullptr;
-        const unsigned long channel = std::strtoul(value, &end, 10);
-        if (*value == '\0' || *end != '\0' || channel > 0xFFFF) {
-            *error = "--channel takes a number of 1 to 11";
+    if (name == "--pc-address") {
+        if (*index + 1 >= argc) {
+            *error = name + " needs a value";
             return -1;
         }
-        options->answers.channel = static_cast<uint32_t>(channel);
-    } else {
-        std::string key;
-        bool read = false;
-        if (name == "--key-file")
-            read = ReadSecretFile(name.c_str(), value, &key, error);
-        else if (std::string(value) == "-")
-            read = ReadSecretFromStdin(name.c_str(), "Network key: ", &key, error);
-        else
-            *error = "--key takes only - (standard input); use --key-file for a file";
-        if (!read)
-            return -1;
-        options->answers.key = key;
-        key.assign(key.size(), '\0');
+        options->pcAddress = argv[++*index];
+        return 1;
     }
-    return 1;
+    return options->network.TakeOption(argc, argv, index, [] { return true; }, error);
 }
 
 int Survey(CServerKeeper& keeper, bool json) {
@@ -164,17 +128,6 @@ int Channels(CServerKeeper& keeper, bool json) {
     return 0;
 }
 
-// The access point the options name: by BSSID when given, else the first listed with the SSID.
-const SurveyAccessPoint* Find(const std::vector<SurveyAccessPoint>& list, const WifiOptions& options) {
-    for (const SurveyAccessPoint& ap : list) {
-        const bool match = options.bssid.empty() ? ap.ssid == options.answers.ssid
-                                                 : strcasecmp(ap.bssid.c_str(), options.bssid.c_str()) == 0;
-        if (match)
-            return &ap;
-    }
-    return nullptr;
-}
-
 void PrintTestOutcome(const std::string& ssid, int32_t result, const TWirelessConfig& tested,
                       const TWirelessConfig& found, bool json) {
     const bool joined = result == 0;
@@ -200,38 +153,16 @@ void PrintTestOutcome(const std::string& ssid, int32_t result, const TWirelessCo
 }
 
 int Test(CServerKeeper& keeper, const WifiOptions& options, bool json) {
-    std::string reply;
-    int32_t result = keeper.SiteSurvey(&reply);
-    if (result)
-        return ReportKeeperFailure(kWifi.name, "the site survey failed", result);
-    const std::vector<SurveyAccessPoint> list = SiteSurvey_Read(reply);
-    const SurveyAccessPoint* ap = Find(list, options);
-    if (!ap) {
-        std::fprintf(stderr, "setrova-cli wifi: the device's survey lists no network %s\n",
-                     TerminalText(options.bssid.empty() ? options.answers.ssid : options.bssid).c_str());
-        return 1;
-    }
-    CCliAccessPointAnswers answers(options.answers);
     AccessPointChoice choice;
-    result = AccessPoint_Choose(*ap, keeper.Wpa2Capable(), answers, *keeper.Services().prompter, &choice);
-    if (result == OS_FAIL) {
-        std::fprintf(stderr,
-                     "setrova-cli wifi: Invalid SSID Format: It should contain only a~z, A~Z, 0~9, /, -, _, "
-                     "=, +, * and space characters.\n");
-        return 1;
-    }
-    if (result) {
-        std::fprintf(stderr, "setrova-cli wifi: no network chosen%s%s\n",
-                     answers.Reason().empty() ? "" : ": ", answers.Reason().c_str());
-        return 1;
-    }
+    if (int status = WifiChoice_Choose(kWifi.name, keeper, options.network, &choice))
+        return status;
     std::string pcAddress = options.pcAddress;
     if (pcAddress.empty() && !RouteSource_AddressTowards(keeper.IpText(), &pcAddress)) {
         std::fprintf(stderr,
                      "setrova-cli wifi: no route to the device; name the PC's address with --pc-address\n");
         return 1;
     }
-    result = keeper.TestWirelessConnection(choice.config, pcAddress);
+    const int32_t result = keeper.TestWirelessConnection(choice.config, pcAddress);
     if (result != 0 && result != OS_FAIL)
         return ReportKeeperFailure(kWifi.name, "the connection test could not start", result);
     PrintTestOutcome(choice.ssid, result, choice.config, keeper.Settings().wirelessConfig, json);
@@ -251,7 +182,7 @@ int RunWifiCommand(int argc, char** argv) {
         return status;
     if (wifi.action == WifiAction::kNone)
         return KeeperUsageError(kWifi, "name the action: survey, channels or test");
-    if (wifi.action == WifiAction::kTest && !wifi.ssidGiven && wifi.bssid.empty())
+    if (wifi.action == WifiAction::kTest && !wifi.network.named())
         return KeeperUsageError(kWifi, "name the network with --ssid (or --bssid)");
 
     CKeeperSession session;

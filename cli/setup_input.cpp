@@ -117,15 +117,21 @@ bool CSetupInput::AddSecret(const std::string& option, const std::string& assign
         read = ReadSecretFile(option.c_str(), source.c_str(), &secret, error);
     } else if (source != "-") {
         *error = "--secret takes only NAME=- (standard input); use --secret-file NAME=FILE for a file";
-    } else if (stdinTaken_) {
+    } else if (!ClaimStandardInput()) {
         *error = "standard input gives one secret only; use --secret-file NAME=FILE for the others";
     } else {
-        stdinTaken_ = true;
         read = ReadSecretFromStdin(option.c_str(), (name + ": ").c_str(), &secret, error);
     }
     const bool added = read && Add(name + "=" + secret, true, option, error);
     secret.assign(secret.size(), '\0');
     return added;
+}
+
+bool CSetupInput::ClaimStandardInput() {
+    if (stdinTaken_)
+        return false;
+    stdinTaken_ = true;
+    return true;
 }
 
 bool CSetupInput::ReadFile(const std::string& path, std::string* error) {

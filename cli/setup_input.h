@@ -33,6 +33,9 @@ class CSetupInput {
     bool AddSetting(const std::string& assignment, const std::string& where, std::string* error) {
         return Add(assignment, false, where, error);
     }
+    // Standard input for one secret: true the first time (also after --password -, which takes it), false
+    // once it is taken, since it gives one secret only.
+    bool ClaimStandardInput();
     // Once every option is parsed: at least one setting where `settingsRequired`, and a date and time only
     // with date_time_mode=manual, which needs the date.
     bool Complete(bool settingsRequired, std::string* error) const;

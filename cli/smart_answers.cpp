@@ -15,7 +15,7 @@ PromptAnswer CSmartAnswers::Show(const PromptMessage& message) {
     }
     if (message.caption == kSetupWirelessCaption) {
         wirelessAsked_ = true;
-        return PromptAnswer::kNo;
+        return wireless_ ? PromptAnswer::kYes : PromptAnswer::kNo;
     }
     return others_.Show(message);
 }

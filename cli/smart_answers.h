@@ -1,5 +1,5 @@
 // The prompter of the smart setup's decisions in the CLI: the DDNS and mobile questions are answered from
-// --ddns and --mobile, the wireless question No (the CLI's smart setup does not set up wireless yet); every
+// --ddns and --mobile, the wireless question Yes when --wifi-ssid (or --wifi-bssid) names a network; every
 // other message goes to the CLI's own prompter. It remembers which of the questions were asked, so that the
 // decisions can be reported.
 #ifndef SETROVA_CLI_SMART_ANSWERS_H
@@ -12,7 +12,8 @@
 class CSmartAnswers final : public IUserPrompter {
   public:
     // `others` must outlive this object.
-    CSmartAnswers(bool ddns, bool mobile, IUserPrompter& others) : ddns_(ddns), mobile_(mobile), others_(others) {}
+    CSmartAnswers(bool ddns, bool mobile, bool wireless, IUserPrompter& others)
+        : ddns_(ddns), mobile_(mobile), wireless_(wireless), others_(others) {}
 
     PromptAnswer Show(const PromptMessage& message) override;
     std::unique_ptr<IBusyNotice> ShowBusy(const std::string& text) override { return others_.ShowBusy(text); }
@@ -29,6 +30,7 @@ class CSmartAnswers final : public IUserPrompter {
   private:
     bool ddns_;
     bool mobile_;
+    bool wireless_;
     IUserPrompter& others_;
     bool ddnsAsked_ = false;
     bool mobileAsked_ = false;

@@ -4,6 +4,7 @@
 
 #include "cli/decision_recorder.h"
 #include "cli/smart_answers.h"
+#include "cli/smart_wireless.h"
 #include "netadmin/netadmin_result.h"
 #include "netenv/dotted_text.h"
 #include "settings/server_keeper_settings.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The smart mode passes the System page, at most one page of its own (PPPoE or DDNS) and the Apply page.
+// After the System page the smart mode appends at most one page of its own (PPPoE or DDNS), the wireless
+// page and its status page, and the Apply page.
 constexpr int kMaxPages = 4;
 
 // The free-address finder of the flow over the network keeper. It notes that it was asked, and keeps a probe
@@ -60,7 +62,8 @@ std::string UpnpLine(const std::string& upnp, const SetupFlowContext& context) {
 // it asked.
 std::vector<std::string> DecisionLines(const SetupFlowContext& context, const CDecisionRecorder& recorder,
                                        const CSmartAnswers& answers, const CSetupInput& input, bool pppoePage,
-                                       bool ddnsPage, const SmartDecisions& decisions, uint32_t networkCase) {
+                                       bool ddnsPage, const SmartDecisions& decisions, uint32_t networkCase,
+                                       const std::string& wirelessLine, bool wirelessNamed) {
     std::vector<std::string> lines;
     lines.push_back("network case: " + std::to_string(networkCase) + " (" + NetworkTypeMeaning(networkCase) + ")");
     if (pppoePage) {
@@ -85,9 +88,14 @@ std::vector<std::string> DecisionLines(const SetupFlowContext& context, const CD
         lines.push_back(decisions.mobileView ? "mobile access: on (--mobile; the video resolution becomes 176x144)"
                                              : "mobile access: off (--mobile not given)");
     }
-    if (answers.wirelessAsked())
-        lines.push_back("wireless: not set up (the CLI's smart setup does not set up wireless yet; name the "
-                        "wireless_ settings with --set)");
+    if (!wirelessLine.empty())
+        lines.push_back(wirelessLine);
+    else if (answers.wirelessAsked())
+        lines.push_back("wireless: not set up (--wifi-ssid not given)");
+    else if (wirelessNamed)
+        lines.push_back(context.device.wireless ? "wireless: not set up (the PC reaches the Internet by PPPoE, so the "
+                                                  "device stays on its cable)"
+                                                : "wireless: not set up (the device has no wireless)");
     return lines;
 }
 
@@ -111,8 +119,8 @@ SmartDecisions SmartSetup_Decide(CServerKeeper& keeper, CNetworkKeeper& network,
                                  const CSetupInput& input, IUserPrompter& prompter) {
     SmartDecisions decisions;
     const ServerKeeperSettings loaded(keeper);
-    CDecisionRecorder recorder(loaded);
-    CSmartAnswers answers(options.ddns(), options.mobile(), prompter);
+    CDecisionRecorder recorder(loaded, prompter);
+    CSmartAnswers answers(options.ddns(), options.mobile(), options.wifi().named(), prompter);
     SetupFlowContext context{recorder, answers};
     context.smart = true;
     context.device = SetupDeviceFacts_Of(keeper);
@@ -127,16 +135,31 @@ SmartDecisions SmartSetup_Decide(CServerKeeper& keeper, CNetworkKeeper& network,
     bool pppoePage = false;
     bool ddnsPage = false;
     SetupPage page = SetupPage::kSystem;
+    std::string wirelessLine;
     for (int pages = 0; pages < kMaxPages && page != SetupPage::kApply && page != SetupPage::kNone; ++pages) {
         page = SetupFlow_After(page, context, state).append;
         pppoePage = pppoePage || page == SetupPage::kPppoe;
         ddnsPage = ddnsPage || page == SetupPage::kDdns;
+        if (page == SetupPage::kWireless) {
+            const SmartWirelessStep step = SmartWireless_Run(keeper, options.wifi(), DottedText(context.network.address),
+                                                             input.dryRun(), recorder);
+            if ((decisions.wirelessRefusedStatus = step.refusedStatus))
+                return decisions;
+            wirelessLine = step.line;
+        }
     }
     decisions.noFreeAddress = freeAddressSought && recorder.Find("ip_address") == nullptr;
     decisions.values = recorder.values();
     decisions.lines = DecisionLines(context, recorder, answers, input, pppoePage, ddnsPage, decisions,
-                                    state.networkCase);
+                                    state.networkCase, wirelessLine, options.wifi().named());
     return decisions;
+}
+
+SmartDecisions::~SmartDecisions() {
+    for (SetupValue& value : values) {
+        if (value.entry->secret)
+            value.text.assign(value.text.size(), '\0');
+    }
 }
 
 std::vector<SetupValue> SmartSetup_WithNamed(const std::vector<SetupValue>& decided,

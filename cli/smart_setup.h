@@ -21,15 +21,20 @@
 int SmartSetup_AnalyseNetwork(const char* command, std::unique_ptr<CNetworkKeeper>* out);
 
 struct SmartDecisions {
+    // Secrets (a wireless key) are wiped from memory.
+    ~SmartDecisions();
+
     std::vector<SetupValue> values; // the settings the decisions make
     std::vector<std::string> lines; // each decision taken, one line each
     bool mobileView = false;        // the mobile stream is switched on at the apply
     bool noFreeAddress = false;     // the PC's subnet has no free address: nothing may be sent
     int32_t probeFailure = 0;       // why no free address could be found, when a probe failed
+    int wirelessRefusedStatus = 0;  // the network named could not be chosen (told on stderr): the exit status
 };
 
-// The smart mode's decisions for the loaded device after the System page, the network step and the
-// questions after it. The PPPoE account (case 1) is the user's: it comes from `input`.
+// The smart mode's decisions for the loaded device after the System page, the network step, the questions
+// after it and the wireless page (cli/smart_wireless.h; its connection test runs unless `input` is a dry
+// run). The PPPoE account (case 1) is the user's: it comes from `input`.
 SmartDecisions SmartSetup_Decide(CServerKeeper& keeper, CNetworkKeeper& network, const CSmartSetupOptions& options,
                                  const CSetupInput& input, IUserPrompter& prompter);
 

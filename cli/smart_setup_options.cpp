@@ -6,6 +6,12 @@ int CSmartSetupOptions::TakeOption(int argc, char** argv, int* index, CSetupInpu
         smart_ = true;
         return 1;
     }
+    const int wifi = wifi_.TakeOption(argc, argv, index, [input] { return input->ClaimStandardInput(); }, error);
+    if (wifi != 0) {
+        if (answerGiven_.empty())
+            answerGiven_ = wifi_.firstGiven();
+        return wifi;
+    }
     if (name != "--ddns" && name != "--mobile" && name != "--pppoe-user")
         return 0;
     if (answerGiven_.empty())

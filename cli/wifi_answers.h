@@ -1,7 +1,8 @@
-// setrova-cli wifi test's answers to the questions of an access-point choice
-// (settings/access_point_choice.h): the hidden network's name from --ssid, the ad-hoc channel from --channel,
-// the key from --key-file or standard input. Each question is answered once: a choice that asks again has
-// refused the answer, and the second time is a cancel, with the reason kept for the command's message.
+// The CLI's answers to the questions of an access-point choice (settings/access_point_choice.h), from the
+// options of cli/wifi_network_options.h: the hidden network's name from its SSID option, the ad-hoc channel
+// from its channel option, the key from its key file or standard input. Each question is answered once: a
+// choice that asks again has refused the answer, and the second time is a cancel, with the reason kept for
+// the command's message.
 #ifndef SETROVA_CLI_WIFI_ANSWERS_H
 #define SETROVA_CLI_WIFI_ANSWERS_H
 
@@ -19,7 +20,9 @@ struct WifiTestAnswers {
 
 class CCliAccessPointAnswers : public IAccessPointAnswers {
   public:
-    explicit CCliAccessPointAnswers(const WifiTestAnswers& answers) : answers_(answers) {}
+    // `optionPrefix` starts the names of the options the reasons name ("--" or "--wifi-").
+    CCliAccessPointAnswers(const WifiTestAnswers& answers, std::string optionPrefix)
+        : answers_(answers), prefix_(std::move(optionPrefix)) {}
     // The key is wiped from memory.
     ~CCliAccessPointAnswers() override;
 
@@ -34,9 +37,12 @@ class CCliAccessPointAnswers : public IAccessPointAnswers {
   private:
     // The answer to a question, once; `missing` and `refused` say what went wrong otherwise.
     template <typename T>
-    bool Once(bool* asked, const std::optional<T>& answer, T* out, const char* missing, const char* refused);
+    bool Once(bool* asked, const std::optional<T>& answer, T* out, const std::string& missing,
+              const std::string& refused);
+    std::string KeyMissing() const;
 
     WifiTestAnswers answers_;
+    std::string prefix_;
     bool ssidAsked_ = false;
     bool channelAsked_ = false;
     bool keyAsked_ = false;

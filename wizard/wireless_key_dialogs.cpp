@@ -6,7 +6,7 @@
 
 CWirelessKeyDialog::CWirelessKeyDialog(wxWindow* parent, const char* resource, const char* keyBox,
                                        const char* okButton, const char* cancelButton) {
-    wxXmlResource::Get()->LoadDialog(this, parent, resource);
+    loaded_ = wxXmlResource::Get()->LoadDialog(this, parent, resource);
     key_ = dynamic_cast<wxTextCtrl*>(FindWindow(keyBox));
     const auto bind = [this](const char* name, int code) {
         if (wxWindow* button = FindWindow(name))

@@ -15,6 +15,8 @@ class CWirelessKeyDialog : public wxDialog {
   public:
     // The key as typed (UTF-8); the dialog keeps it when shown again.
     std::string Key() const;
+    // The resource was found and loaded; a dialog that was not is never shown.
+    bool Loaded() const { return loaded_; }
 
   protected:
     // Loads `resource` into this dialog under `parent` and binds its buttons; `keyBox`, `okButton` and
@@ -24,6 +26,7 @@ class CWirelessKeyDialog : public wxDialog {
 
   private:
     wxTextCtrl* key_ = nullptr;
+    bool loaded_ = false;
 };
 
 class CDlgWEPAuth : public CWirelessKeyDialog {

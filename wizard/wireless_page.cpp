@@ -3,15 +3,13 @@
 #include <arpa/inet.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
-#include <wx/numdlg.h>
-#include <wx/textdlg.h>
 
 #include <memory>
 
 #include "keeper/server_keeper.h"
 #include "settings/access_point_choice.h"
 #include "settings/setup_result.h"
-#include "wizard/wireless_key_dialogs.h"
+#include "wizard/wireless_answers.h"
 #include "wizard/wireless_status_page.h"
 
 namespace {
@@ -40,64 +38,6 @@ wxString Translated(const char* text) { return wxGetTranslation(wxString::FromUT
 // The list's words are translated where the catalogue has them ("WEP", "TKIP", ...); the others stand as
 // they are, and an empty word gives an empty cell.
 wxString Word(const char* word) { return *word == '\0' ? wxString() : Translated(word); }
-
-// The questions of a choice asked with the wizard's dialogs. The key dialogs are made on the first question
-// and kept for the choice, so a refused key is shown again as typed.
-class CWizardAccessPointAnswers : public IAccessPointAnswers {
-  public:
-    CWizardAccessPointAnswers(wxWindow* parent, const TWirelessSetupInfo& info) : parent_(parent), info_(info) {}
-    ~CWizardAccessPointAnswers() override {
-        for (wxDialog* dialog : {static_cast<wxDialog*>(wep_), static_cast<wxDialog*>(wpa_)})
-            if (dialog != nullptr)
-                dialog->Destroy();
-    }
-
-    bool AskHiddenSsid(std::string* ssid) override {
-        wxTextEntryDialog entry(parent_, Translated(access_point_texts::kHiddenSsidMessage),
-                                Translated(access_point_texts::kHiddenSsidCaption),
-                                Translated(access_point_texts::kHiddenSsidInitial), wxOK | wxCANCEL | wxCENTRE);
-        if (entry.ShowModal() != wxID_OK)
-            return false;
-        *ssid = std::string(entry.GetValue().utf8_str());
-        return true;
-    }
-
-    bool AskAdhocChannel(uint32_t* channel) override {
-        wxNumberEntryDialog entry(parent_, Translated(access_point_texts::kChannelMessage),
-                                  Translated(access_point_texts::kChannelPrompt),
-                                  Translated(access_point_texts::kChannelCaption), 1,
-                                  access_point_texts::kAdhocChannelFirst, access_point_texts::kAdhocChannelLast);
-        if (entry.ShowModal() != wxID_OK)
-            return false;
-        *channel = static_cast<uint32_t>(entry.GetValue());
-        return true;
-    }
-
-    bool AskWepKey(std::string* key) override {
-        if (wep_ == nullptr)
-            wep_ = new CDlgWEPAuth(parent_, info_.wepDialogName);
-        return Ask(*wep_, key);
-    }
-
-    bool AskWpaKey(std::string* key) override {
-        if (wpa_ == nullptr)
-            wpa_ = new CDlgWPAAuth(parent_, info_.wpaDialogName);
-        return Ask(*wpa_, key);
-    }
-
-  private:
-    static bool Ask(CWirelessKeyDialog& dialog, std::string* key) {
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        *key = dialog.Key();
-        return true;
-    }
-
-    wxWindow* parent_;
-    const TWirelessSetupInfo& info_;
-    CDlgWEPAuth* wep_ = nullptr;
-    CDlgWPAAuth* wpa_ = nullptr;
-};
 
 // The PC's address as the device sees it, dotted.
 std::string DottedAddress(uint32_t networkOrder) {
@@ -179,7 +119,7 @@ void CWirelessPage::OnSelected(wxListEvent& event) {
     AccessPointChoice choice;
     int32_t result;
     {
-        CWizardAccessPointAnswers answers(Context().dialog, info_);
+        CWizardAccessPointAnswers answers(Context().dialog, info_.wepDialogName, info_.wpaDialogName);
         result = AccessPoint_Choose(accessPoint, wpa2Capable_, answers, *Context().prompter, &choice);
     }
     info_.chosen = choice.config;

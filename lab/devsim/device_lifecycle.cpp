@@ -280,7 +280,9 @@ bool DeviceLifecycle::MoveTo(size_t device, const std::string& address, std::str
             !ftp_[device]->Start(address, http_.device(device).FtpPort(), http.user, http.password, error))
             return false;
     }
-    if (!discovery_.SetAddress(device, parsed, error))
+    // A legacy device may come back on another HTTP port (its config.ini's).
+    if (!discovery_.SetHttpPort(device, http_.device(device).config().port, error) ||
+        !discovery_.SetAddress(device, parsed, error))
         return false;
     discovery_.SetSilent(device, false);
     log_.Line("event device=%s kind=up address=%s", devices_[device].http.id.c_str(), address.c_str());

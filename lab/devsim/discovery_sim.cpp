@@ -287,6 +287,11 @@ bool DiscoveryResponder::SetAddress(size_t device, const std::array<uint8_t, 4>&
     return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);
 }
 
+bool DiscoveryResponder::SetHttpPort(size_t device, uint16_t port, std::string* error) {
+    impl_->devices[device].http = port;
+    return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);
+}
+
 bool DiscoveryResponder::SetName(size_t device, const std::string& name, std::string* error) {
     impl_->devices[device].name = name;
     return EncodeReply(impl_->devices[device], 0, &impl_->replies[device], error);

@@ -32,6 +32,8 @@ class DiscoveryResponder : public LoopPart {
     // The address the device reports in its replies from now on. False with a reason when the reply no
     // longer encodes.
     bool SetAddress(size_t device, const std::array<uint8_t, 4>& address, std::string* error);
+    // The HTTP port its replies carry from now on (a legacy device's config.ini moved it). False as above.
+    bool SetHttpPort(size_t device, uint16_t port, std::string* error);
     // The device name its replies carry from now on (a new firmware's version). False as above.
     bool SetName(size_t device, const std::string& name, std::string* error);
     const std::string& Name(size_t device) const;

@@ -20,7 +20,15 @@ constexpr char kPppoeTestStart[] = "/cgi-bin/admin/pppoe_test_start.cgi";
 constexpr char kPppoeTestStop[] = "/cgi-bin/admin/pppoe_test_stop.cgi";
 constexpr char kFirmwareVersionParam[] = "system_info_firmwareversion";
 constexpr char kFtpPortParam[] = "network_ftp_port";
+constexpr char kHttpPortParam[] = "network_http_port";
 constexpr uint16_t kStandardFtpPort = 21;
+
+// The port a parameter names, `fallback` when it names none (missing, not a number, 0, too large).
+uint16_t PortParam(const ParamList& params, const char* name, uint16_t fallback) {
+    const std::string* port = params.Find(name);
+    const unsigned long number = port ? std::strtoul(port->c_str(), nullptr, 10) : 0;
+    return number > 0 && number <= UINT16_MAX ? static_cast<uint16_t>(number) : fallback;
+}
 
 // What a command CGI does, and the families whose devices have it.
 struct CommandCgi {
@@ -92,6 +100,7 @@ bool HttpDevice::Boot(std::string* error) {
     if (!legacy_->Boot(&params_, &config_.password, error))
         return false;
     auth_->SetPassword(config_.password);
+    config_.port = PortParam(params_, kHttpPortParam, config_.port);
     return true;
 }
 
@@ -101,9 +110,7 @@ bool HttpDevice::SetFirmwareVersion(const std::string& version, std::string* err
 }
 
 uint16_t HttpDevice::FtpPort() const {
-    const std::string* port = params_.Find(kFtpPortParam);
-    const unsigned long number = legacy_ && port ? std::strtoul(port->c_str(), nullptr, 10) : 0;
-    return number > 0 && number <= UINT16_MAX ? static_cast<uint16_t>(number) : kStandardFtpPort;
+    return legacy_ ? PortParam(params_, kFtpPortParam, kStandardFtpPort) : kStandardFtpPort;
 }
 
 bool HttpDevice::ConfigUploaded(bool* reset, bool* passwordChanged, std::string* error) {

@@ -41,8 +41,8 @@ class HttpDevice {
     void RestoreFactory();
 
     // What the device does when it starts again: a legacy device applies its config.ini (host name,
-    // address, DHCP, root password, FTP port, software version); the others keep their parameters. False
-    // with a reason.
+    // address, DHCP, root password, HTTP and FTP ports, software version); the others keep their
+    // parameters. False with a reason.
     bool Boot(std::string* error);
     // Takes a newly flashed firmware version as the device's own. False with a reason.
     bool SetFirmwareVersion(const std::string& version, std::string* error);

@@ -44,6 +44,7 @@ constexpr char kIpAddress[] = "ip address";
 constexpr char kSubnetMask[] = "subnet mask";
 constexpr char kRouter[] = "router";
 constexpr char kFtpPort[] = "ftp port";
+constexpr char kHttpPort[] = "http port";
 
 // The running settings, under the names the lifecycle and the state file use.
 constexpr char kRunningHostName[] = "system_hostname";
@@ -51,6 +52,7 @@ constexpr char kRunningAddress[] = "network_ipaddress";
 constexpr char kRunningDhcp[] = "network_resetip";
 constexpr char kRunningVersion[] = "system_info_firmwareversion";
 constexpr char kRunningFtpPort[] = "network_ftp_port";
+constexpr char kRunningHttpPort[] = "network_http_port";
 constexpr char kDefaultFtpPort[] = "21";
 
 constexpr char kSysInfoCgi[] = "/cgi-bin/sysinfo.cgi";
@@ -212,6 +214,7 @@ bool LegacyDevice::Load(const ParamList& fixture, const std::string& fixtureDir,
     // restore brings the device back there.
     LegacyConfigFile factory(templateText);
     factory.Set(kNetwork, kIpAddress, config.address);
+    factory.Set(kNetwork, kHttpPort, std::to_string(config.port));
     factory.SetIndexed(kSystem, kUserPassword, kRootIndex, config.password);
     factory.Set(kSystem, kModelName, model_);
     factoryConfig_ = factory.Text();
@@ -419,6 +422,7 @@ bool LegacyDevice::Boot(ParamList* running, std::string* password, std::string* 
     running->Set(kRunningDhcp, IsYes(value(kNetwork, kInstallEnabled, "NO")) ? "1" : "0");
     running->Set(kRunningVersion, value(kSystem, kSoftwareVersion, ""));
     running->Set(kRunningFtpPort, value(kNetwork, kFtpPort, kDefaultFtpPort));
+    running->Set(kRunningHttpPort, value(kNetwork, kHttpPort, ""));
     if (const std::optional<std::string> root = file.GetIndexed(kSystem, kUserPassword, kRootIndex))
         *password = *root;
     lastConfig_ = text;

@@ -50,8 +50,8 @@ class LegacyDevice {
                 std::optional<std::string>* password);
 
     // Applies config.ini as the device does when it starts: its host name, address (network_ipaddress),
-    // DHCP ("install enabled" as network_resetip), software version and FTP port go into `running`, its root
-    // password into `password`. False with a reason.
+    // DHCP ("install enabled" as network_resetip), software version, HTTP and FTP ports go into `running`,
+    // its root password into `password`. False with a reason.
     bool Boot(ParamList* running, std::string* password, std::string* error);
     // Puts the factory config.ini back (a factory restore, before the device starts again).
     bool RestoreFactory(std::string* error);

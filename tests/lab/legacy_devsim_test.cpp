@@ -31,6 +31,8 @@ constexpr char kFactoryPassword[] = "labpass";
 constexpr char kNewPassword[] = "n&w pass";
 constexpr char kNewPasswordEncoded[] = "n%26w%20pass";
 constexpr char kNewHostName[] = "Gate cam";
+constexpr uint16_t kHttpPort = 80;
+constexpr uint16_t kMovedHttpPort = 8080; // where an uploaded config.ini moves the device's CGIs
 constexpr char kFirmwareVersion[] = "QN3140-LAB-0200";
 constexpr int kHttpOk = 200;
 constexpr int kHttpUnauthorized = 401;
@@ -151,11 +153,12 @@ std::string WithLogin(const std::string& request, const std::string& password) {
 }
 
 int StatusOf(const std::string& address, const std::string& request, const std::string& password) {
-    return Status(Send(address, 80, WithLogin(request, password)).reply);
+    return Status(Send(address, kHttpPort, WithLogin(request, password)).reply);
 }
 
-std::string SysInfo(const std::string& address, const std::string& password = kFactoryPassword) {
-    return Body(Send(address, 80, Get("/cgi-bin/sysinfo.cgi", Login(password))).reply);
+std::string SysInfo(const std::string& address, const std::string& password = kFactoryPassword,
+                    uint16_t port = kHttpPort) {
+    return Body(Send(address, port, Get("/cgi-bin/sysinfo.cgi", Login(password))).reply);
 }
 
 // curl with the login given on its standard input, so no password shows in a process list.
@@ -283,9 +286,9 @@ TEST_F(LegacyDevsimTest, ConfigIniIsServedWhereTheFamilyServesItAndByFtpOnTheSho
         EXPECT_TRUE(HasItem(file, "ftp port", std::to_string(family.ftpPort))) << file;
 
         const std::string cgi =
-            Send(address, 80, Get("/cgi-bin/admin/configfile.cgi", Login(kFactoryPassword))).reply;
+            Send(address, kHttpPort, Get("/cgi-bin/admin/configfile.cgi", Login(kFactoryPassword))).reply;
         const std::string page =
-            Send(address, 80, Get("/setup/parafile.html", Login(kFactoryPassword))).reply;
+            Send(address, kHttpPort, Get("/setup/parafile.html", Login(kFactoryPassword))).reply;
         const std::string source = family.configSource;
         EXPECT_EQ(Status(cgi), source == "/cgi-bin/admin/configfile.cgi" ? kHttpOk : kHttpNotFound);
         EXPECT_EQ(Status(page), source == "/setup/parafile.html" ? kHttpOk : kHttpNotFound);
@@ -297,7 +300,8 @@ TEST_F(LegacyDevsimTest, ConfigIniIsServedWhereTheFamilyServesItAndByFtpOnTheSho
         }
 
         for (const char* setupPage : {"/setup/network.html", "/setup/mailftp.html"}) {
-            const std::string body = Body(Send(address, 80, Get(setupPage, Login(kFactoryPassword))).reply);
+            const std::string body =
+                Body(Send(address, kHttpPort, Get(setupPage, Login(kFactoryPassword))).reply);
             const bool shown = body.find("ftpport") != std::string::npos;
             EXPECT_EQ(shown, setupPage == std::string(family.portPage)) << setupPage << "\n" << body;
             if (shown) {
@@ -318,6 +322,7 @@ TEST_F(LegacyDevsimTest, UploadedConfigIniIsServedBackAndAppliedByTheFamilyReset
         edited = WithItem(edited, "host name", kNewHostName);
         edited = WithItem(edited, "ip address", devices.movedAddress);
         edited = WithItem(edited, "user password", std::string("(0)") + kNewPassword);
+        edited = WithItem(edited, "http port", std::to_string(kMovedHttpPort));
         const std::string local = dir.path() + "/config-" + std::to_string(family.number) + ".ini";
         WriteFile(local, edited);
         const size_t mark = simulator_->EventCount();
@@ -330,10 +335,11 @@ TEST_F(LegacyDevsimTest, UploadedConfigIniIsServedBackAndAppliedByTheFamilyReset
 
         RebootTo(devices.uploadMac, devices.uploadAddress, family.resetRequest, devices.movedAddress,
                  kNewPassword);
-        EXPECT_NE(SysInfo(devices.movedAddress, kNewPassword)
+        EXPECT_NE(SysInfo(devices.movedAddress, kNewPassword, kMovedHttpPort)
                       .find(std::string("\r\nHostName=") + kNewHostName + "\r\n"),
                   std::string::npos);
-        EXPECT_FALSE(rawhttp::Connects(devices.uploadAddress, 80, kProbeBudget));
+        EXPECT_FALSE(rawhttp::Connects(devices.movedAddress, kHttpPort, kProbeBudget));
+        EXPECT_FALSE(rawhttp::Connects(devices.uploadAddress, kHttpPort, kProbeBudget));
         EXPECT_EQ(FtpGet(devices.movedAddress, family.ftpPort, kNewPassword), edited);
     }
 }
@@ -386,8 +392,9 @@ TEST_F(LegacyDevsimTest, FirmwareAndAResetAskedByConfigIniBringTheNewVersion) {
     std::string version;
     EXPECT_TRUE(simulator_->Param(kFlashMac, "system_info_firmwareversion", &version));
     EXPECT_EQ(version, kFirmwareVersion);
-    EXPECT_EQ(Status(Send(kFlashLease, 80, Get("/cgi-bin/sysinfo.cgi", Login(kFactoryPassword))).reply),
-              kHttpOk);
+    EXPECT_EQ(
+        Status(Send(kFlashLease, kHttpPort, Get("/cgi-bin/sysinfo.cgi", Login(kFactoryPassword))).reply),
+        kHttpOk);
 }
 
 } // namespace
