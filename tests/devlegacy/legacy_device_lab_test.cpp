@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ struct Family {
     uint32_t learnedFtpPort; // what the load learns: only an FTP-only device's page teaches a port
 };
 
-const Family kFamilies[] = {
+const std::vector<Family> kFamilies = {
     {1, "legacy-family1.params", "00AA44000101", "10.61.40.1", "basic", 0},
     {2, "legacy-family2.params", "00AA44000102", "10.61.40.2", "basic", 0},
     {3, "legacy-family3.params", "00AA44000103", "10.61.40.3", "digest", 0},
@@ -60,36 +61,29 @@ std::string Value(LegacyDevice* device, const char* section, const char* item) {
     return result == OS_OK ? std::string(value) : "error " + std::to_string(result);
 }
 
+// The simulated devices of `families` in the lab's first device namespace; nullptr with a reason.
+std::unique_ptr<lab::DeviceSimulator> StartDevices(const std::vector<Family>& families, std::string* error) {
+    lab::DeviceSimulator::Options options;
+    for (const Family& family : families) {
+        options.deviceLines.push_back(std::string("mac=") + family.mac + " address=" + family.address +
+                                      " auth=" + family.auth + " password=" + kPassword +
+                                      " ftp params=" + lab::FixturePath(family.fixture));
+    }
+    const lab::LabEnvironment lab = lab::Current();
+    return lab::DeviceSimulator::Start(lab, lab.nsDev1, options, error);
+}
+
+// Every device object works in a runtime directory of the test's own.
 class LegacyDeviceLab : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        lab_ = lab::Current();
-        lab::DeviceSimulator::Options options;
-        for (const Family& family : kFamilies) {
-            options.deviceLines.push_back(std::string("mac=") + family.mac + " address=" + family.address +
-                                          " auth=" + family.auth + " password=" + kPassword +
-                                          " ftp params=" + lab::FixturePath(family.fixture));
-        }
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab_, lab_.nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(simulator_, nullptr); }
-
-    static lab::LabEnvironment lab_;
-    static lab::DeviceSimulator* simulator_;
     ScopedTempDir runtime_{"devlegacy-lab"};
     ScopedEnv runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.path()};
 };
 
-lab::LabEnvironment LegacyDeviceLab::lab_;
-lab::DeviceSimulator* LegacyDeviceLab::simulator_ = nullptr;
-
 TEST_F(LegacyDeviceLab, LoadsAndSavesEachFamilysConfiguration) {
+    std::string error;
+    const std::unique_ptr<lab::DeviceSimulator> simulator = StartDevices(kFamilies, &error);
+    ASSERT_NE(simulator, nullptr) << error;
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.fixture);
         const ServerInfo info = Info(family);
@@ -106,11 +100,11 @@ TEST_F(LegacyDeviceLab, LoadsAndSavesEachFamilysConfiguration) {
         ASSERT_EQ(
             LegacyDevice_SetConfigValue(device, "SYSTEM", "host name", CONFIG_INI_NO_INDEX, hostName.c_str()),
             OS_OK);
-        const size_t mark = simulator_->EventCount();
+        const size_t mark = simulator->EventCount();
         EXPECT_EQ(LegacyDevice_SaveConfig(device), OS_OK);
-        EXPECT_TRUE(simulator_->WaitForEvent(family.mac, "config-upload", mark, kEventBudget));
+        EXPECT_TRUE(simulator->WaitForEvent(family.mac, "config-upload", mark, kEventBudget));
         std::stringstream uploaded;
-        uploaded << std::ifstream(simulator_->FtpRoot(family.mac) + "/config.ini").rdbuf();
+        uploaded << std::ifstream(simulator->FtpRoot(family.mac) + "/config.ini").rdbuf();
         EXPECT_NE(uploaded.str().find("<host name>\n" + hostName + "\n"), std::string::npos)
             << uploaded.str();
         EXPECT_EQ(uploaded.str().find('\r'), std::string::npos);
@@ -119,6 +113,9 @@ TEST_F(LegacyDeviceLab, LoadsAndSavesEachFamilysConfiguration) {
 }
 
 TEST_F(LegacyDeviceLab, ReportsARefusedPasswordBeforeAnythingElse) {
+    std::string error;
+    const std::unique_ptr<lab::DeviceSimulator> simulator = StartDevices({kFamilies[0]}, &error);
+    ASSERT_NE(simulator, nullptr) << error;
     const ServerInfo info = Info(kFamilies[0], "wrong");
     LegacyDevice* device = nullptr;
     ASSERT_EQ(LegacyDevice_Open(&info, &device), OS_OK);
