@@ -63,8 +63,6 @@ class LegacyDevice {
     // Everything else waits for the next start. False with a reason.
     bool ConfigUploaded(bool* reset, std::optional<std::string>* password, std::string* error);
 
-    int family() const { return family_; }
-
   private:
     bool ReadConfig(std::string* text, std::string* error) const;
     bool WriteConfig(const std::string& text, std::string* error);
