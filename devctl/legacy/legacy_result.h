@@ -18,6 +18,12 @@
 #define LEGACY_STATUS_205 205
 #define LEGACY_STATUS_206 206
 
+/* The HTTP statuses the legacy transport tells apart; every other one is LEGACY_TRANSPORT_E_STATUS. */
+#define LEGACY_HTTP_OK 200
+#define LEGACY_HTTP_UNAUTHORIZED 401
+#define LEGACY_HTTP_NOT_FOUND 404
+#define LEGACY_HTTP_PROXY_AUTH_REQUIRED 407
+
 /* The legacy transport. */
 #define LEGACY_TRANSPORT_E_AUTH ((int32_t)0x80040201)    /* HTTP 401 or 407 without (accepted) credentials */
 #define LEGACY_TRANSPORT_E_OPEN ((int32_t)0x80040203)    /* no transport, or the FTP connection refused */

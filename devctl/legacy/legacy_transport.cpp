@@ -20,19 +20,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kDefaultHttpPort = 80;
 constexpr uint32_t kConnectRetryPauseMs = 200; // between attempts at a device that refuses connections
-constexpr long kHttpOk = 200;
-constexpr long kHttpUnauthorized = 401;
-constexpr long kHttpNotFound = 404;
-constexpr long kHttpProxyAuthRequired = 407;
 
 int32_t StatusResult(long status) {
     switch (status) {
-    case kHttpOk:
+    case LEGACY_HTTP_OK:
         return OS_OK;
-    case kHttpUnauthorized:
-    case kHttpProxyAuthRequired: // no proxy credentials are ever known
+    case LEGACY_HTTP_UNAUTHORIZED:
+    case LEGACY_HTTP_PROXY_AUTH_REQUIRED: // no proxy credentials are ever known
         return LEGACY_TRANSPORT_E_AUTH;
-    case kHttpNotFound:
+    case LEGACY_HTTP_NOT_FOUND:
         return LEGACY_TRANSPORT_E_NOT_FOUND;
     default:
         return LEGACY_TRANSPORT_E_STATUS;
