@@ -54,7 +54,9 @@ struct Family {
     uint16_t ftpPort;
     std::string resetRequest;
     std::string restoreRequest;
-    std::vector<std::string> hostAndPasswordRequests; // the family's system and security CGIs
+    // The family's system and security CGIs: host name "Gate cam", date 2026/02/03, time 04:05:06 and the
+    // new password.
+    std::vector<std::string> hostAndPasswordRequests;
 };
 
 const std::vector<Family>& Families() {
@@ -68,7 +70,8 @@ const std::vector<Family>& Families() {
          21,
          Get("/cgi-bin/admin/setparam.cgi?system_reset=1"),
          Get("/cgi-bin/admin/setparam.cgi?system_restore=1"),
-         {Get(std::string("/cgi-bin/admin/setparam.cgi?System_hostname=Gate%20cam&Security_userpass_0=") +
+         {Get(std::string("/cgi-bin/admin/setparam.cgi?System_hostname=Gate%20cam&System_date=2026/02/03&"
+                          "System_time=04:05:06&Security_userpass_0=") +
               kNewPasswordEncoded)}},
         {2,
          "legacy-family2.params",
@@ -79,7 +82,8 @@ const std::vector<Family>& Families() {
          2121,
          Get("/cgi-bin/admin/setparam.cgi?system_reset=1"),
          Get("/cgi-bin/admin/setparam.cgi?system_restore=1"),
-         {Get(std::string("/cgi-bin/admin/setparam.cgi?System_hostname=Gate%20cam&security.userpass.0=") +
+         {Get(std::string("/cgi-bin/admin/setparam.cgi?system_date=2026/02/03&system_time=04:05:06&"
+                          "System_hostname=Gate%20cam&security.userpass.0=") +
               kNewPasswordEncoded)}},
         {3,
          "legacy-family3.params",
@@ -90,7 +94,7 @@ const std::vector<Family>& Families() {
          21,
          Get("/setup/reset.cgi"),
          Get("/setup/restore.cgi"),
-         {Post("/setup/system.cgi", "method=keep&host=Gate%20cam"),
+         {Post("/setup/system.cgi", "method=manu&date=2026/02/03&time=04:05:06&host=Gate%20cam"),
           Post("/setup/security.cgi", std::string("rootpass=") + kNewPasswordEncoded)}},
         {4,
          "legacy-family4.params",
@@ -349,6 +353,7 @@ TEST_F(LegacyDevsimTest, SystemCgisChangeHostNameAndPasswordUntilTheFamilyRestor
         SCOPED_TRACE(family.model);
         const FamilyDevices devices = DevicesOf(family);
         std::string password = kFactoryPassword;
+        const size_t mark = simulator_->EventCount();
         for (const std::string& request : family.hostAndPasswordRequests) {
             EXPECT_EQ(StatusOf(devices.cgiAddress, request, password), kHttpOk) << request;
             // The password changes at once: every later request needs the new one.
@@ -362,6 +367,9 @@ TEST_F(LegacyDevsimTest, SystemCgisChangeHostNameAndPasswordUntilTheFamilyRestor
         const std::string file = FtpGet(devices.cgiAddress, family.ftpPort, kNewPassword);
         EXPECT_TRUE(HasItem(file, "host name", kNewHostName)) << file;
         EXPECT_TRUE(HasItem(file, "user password", std::string("(0)") + kNewPassword)) << file;
+        EXPECT_TRUE(HasItem(file, "date", "2026/02/03")) << file;
+        EXPECT_TRUE(HasItem(file, "time", "04:05:06")) << file;
+        EXPECT_TRUE(simulator_->WaitForEvent(devices.cgiMac, "datetime", mark, 0ms));
 
         RebootTo(devices.cgiMac, devices.cgiAddress, family.restoreRequest, devices.cgiAddress, kNewPassword);
         EXPECT_EQ(StatusOf(devices.cgiAddress, Get("/cgi-bin/sysinfo.cgi"), kNewPassword), kHttpUnauthorized);
