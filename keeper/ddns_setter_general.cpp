@@ -18,13 +18,13 @@ int32_t DDNSSetter_General::WriteCustomServer(const std::string& server) {
 }
 
 int32_t DDNSSetter_General::SetHostName(const std::string& hostName) {
-    return Write("ddns_hostname", hostName);
+    return Write("ddns_1_hostname", hostName);
 }
 
 int32_t DDNSSetter_General::SetUser(const std::string& user) {
-    return Write("ddns_usernameemail", user);
+    return Write("ddns_1_usernameemail", user);
 }
 
 int32_t DDNSSetter_General::SetKey(const std::string& key) {
-    return Write("ddns_passwordkey", key);
+    return Write("ddns_1_passwordkey", key);
 }

@@ -30,7 +30,8 @@ class DDNSSetter_Common : public IDDNSSetter {
 };
 
 // "ddns_1_customenable" chooses between the maker service and the custom server; the host name, e-mail
-// and key are written to "ddns_hostname", "ddns_usernameemail" and "ddns_passwordkey".
+// and key are written to "ddns_1_hostname", "ddns_1_usernameemail" and "ddns_1_passwordkey", where the
+// general getter reads them back (the family's "ddns_" names without the "1_" are not the ones in use).
 class DDNSSetter_General : public DDNSSetter_Common {
   public:
     using DDNSSetter_Common::DDNSSetter_Common;

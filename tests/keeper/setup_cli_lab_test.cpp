@@ -29,12 +29,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr SimDevice kDryRun = {"00AA58000001", "10.61.8.1", ""};
-constexpr SimDevice kApplied = {"00AA58000002", "10.61.8.2", ""};
-constexpr SimDevice kRefusing = {"00AA58000003", "10.61.8.3", ""};
-constexpr SimDevice kSmartDryRun = {"00AA58000004", "10.61.12.4", ""};
-constexpr SimDevice kSmartApplied = {"00AA58000005", "10.61.12.5", ""};
-const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing, kSmartDryRun, kSmartApplied};
+const SimDevice kDryRun = {"00AA58000001", "10.61.8.1", ""};
+const SimDevice kApplied = {"00AA58000002", "10.61.8.2", ""};
+const SimDevice kRefusing = {"00AA58000003", "10.61.8.3", ""};
+const SimDevice kSmartDryRun = {"00AA58000004", "10.61.12.4", ""};
+const SimDevice kSmartApplied = {"00AA58000005", "10.61.12.5", ""};
+// DDNS of the general family: the second generation (Yes/No booleans, "ddns_enable" spelt "1") and the third
+// (an OEM firmware naming its provider by number, "ddns_enable" spelt "YES").
+const std::string kGen3Extra = "params=" + lab::FixturePath("gen3-oem-wpa2.params");
+const SimDevice kDdnsGen2 = {"00AA58000006", "10.61.8.6", ""};
+const SimDevice kDdnsGen3 = {"00AA58000007", "10.61.8.7", kGen3Extra.c_str()};
+const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing, kSmartDryRun, kSmartApplied, kDdnsGen2, kDdnsGen3};
 constexpr char kMovedTo[] = "10.61.8.21";
 
 constexpr char kRootPassword[] = "New-root.pw1";
@@ -188,6 +193,31 @@ TEST_F(SetupCli, ARefusedValueGivesTheWizardsWordsAndSendsNothing) {
     }
     EXPECT_TRUE(SetParams(kRefusing).empty());
     EXPECT_EQ(Param(kRefusing, "system_hostname"), "Gate 2");
+}
+
+// The DDNS settings go to the names the device's family reads them from, so the device shows them after its
+// reboot and the setup's own check passes; "ddns_enable" keeps its own spelling.
+TEST_F(SetupCli, DdnsSettingsAreShownByTheDeviceAfterItsReboot) {
+    const struct {
+        const SimDevice& device;
+        const char* enabled; // "ddns_enable" after the setup
+    } kCases[] = {{kDdnsGen2, "1"}, {kDdnsGen3, "YES"}};
+    const std::string key = File("ddns-key", "porch-key-1\n");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.device.mac);
+        const ProgramRun run = Cli({"setup", "--mac", c.device.mac, "--set", "ddns_enabled=true", "--set",
+                                    "ddns_provider=maker", "--set", "ddns_host=porch", "--set",
+                                    "ddns_email=porch@corp.example", "--secret-file", "ddns_key=" + key, "--json"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ExpectContainsAll(run.out, {"\"applied\": true", "\"verified\": true"});
+        ExpectNoSecret(run, {"porch-key-1"});
+        EXPECT_EQ(Param(c.device, "ddns_enable"), c.enabled);
+        EXPECT_EQ(Param(c.device, "ddns_provider"), "5");
+        EXPECT_EQ(Param(c.device, "ddns_1_customenable"), "0");
+        EXPECT_EQ(Param(c.device, "ddns_1_usernameemail"), "porch@corp.example");
+        EXPECT_EQ(Param(c.device, "ddns_1_passwordkey"), "porch-key-1");
+        EXPECT_NE(Param(c.device, "ddns_1_hostname").rfind("porch", 0), std::string::npos);
+    }
 }
 
 // The address line of --smart: the suggested address, and the PC's mask, gateway and DNS server after it.

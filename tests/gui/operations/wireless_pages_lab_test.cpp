@@ -240,18 +240,24 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAft
     ASSERT_TRUE(NoSearchWaitShown());
 }
 
-// On a device without WPA2: a WPA2-only network is refused and leaves none chosen; a WEP key of a wrong
+// On a device without WPA2: a network whose name breaks the SSID rule is refused by Next; a WPA2-only network is refused and leaves none chosen; a WEP key of a wrong
 // length is refused and the dialog comes back; the WEP network joined tells the device the authentication
 // and key index that worked, and those are on the device after Apply.
 TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNetwork) {
     App().SetNetworkType(kCasePrivateDhcp);
     AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
     ListAndSelect(kWepMac, kWepIp, 80, kSmartSetupFeature);
-    Lines refused, keptOriginal, wrongLength, atNext;
+    Lines badName, refused, keptOriginal, wrongLength, atNext;
     int wepDialogs = 0;
     RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
         WalkToWirelessPage(wizard);
         TakeMessages();
+
+        // A name the device cannot take counts as chosen, and Next refuses it (before any key is asked).
+        ASSERT_TRUE(ChooseNetwork(wizard, "say\"hi\""));
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessNext"));
+        badName = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
 
         // A WPA2-only network: refused, nothing chosen, so Next keeps the device's settings.
         ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2-only"));
@@ -290,6 +296,8 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNe
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
+    EXPECT_EQ(badName, Lines{"Invalid SSID Format|It should contain only a~z, A~Z, 0~9, /, -, _, =, +, * and space "
+                             "characters."});
     EXPECT_EQ(refused, Lines{"Incorrect AP|Invalid AP, camera does not support WPA2 encryption"});
     EXPECT_EQ(keptOriginal,
               Lines{"Keep Original Wireless Setting|You have not chosen any AP. Current wireless settings will be kept."});
