@@ -208,7 +208,7 @@ class CServerKeeper {
     int32_t SetRtpAudioPort(uint32_t port);
     int32_t SetUpnpPortForwarding(bool enabled);
     int32_t SetWirelessConfig(const TWirelessConfig& config);
-    int32_t SetDdnsEnabled(bool enabled);                     // alone: writes only ddns_enable
+    int32_t SetDdnsEnabled(bool enabled);                     // alone: only ddns_enable, in its own spelling
     // Enabled DDNS with its provider ("5" maker service, "24" custom server with `server`, ...), host name,
     // user and key, through the DDNS setter of the device generation.
     int32_t SetDdnsSettings(const std::string& provider, const std::string& server, const std::string& hostName,

@@ -228,7 +228,12 @@ int32_t CServerKeeper::SetWirelessConfig(const TWirelessConfig& config) {
 }
 
 int32_t CServerKeeper::SetDdnsEnabled(bool enabled) {
-    const int32_t result = QueueBoolean("ddns_enable", enabled);
+    // Through the generation's DDNS setter, as SetDdnsSettings switches it on: "ddns_enable" keeps its own
+    // spelling, which need not be that of the device's other booleans (a second-generation device spells
+    // it "1"/"0" beside its "Yes"/"No").
+    if (!ddnsSetter_)
+        return OS_FAIL;
+    const int32_t result = ddnsSetter_->SetEnabled(enabled);
     if (result == SERVER_OK)
         settings_.ddns.enabled = enabled;
     return result;

@@ -200,8 +200,9 @@ TEST_F(SetupCli, ARefusedValueGivesTheWizardsWordsAndSendsNothing) {
 TEST_F(SetupCli, DdnsSettingsAreShownByTheDeviceAfterItsReboot) {
     const struct {
         const SimDevice& device;
-        const char* enabled; // "ddns_enable" after the setup
-    } kCases[] = {{kDdnsGen2, "1"}, {kDdnsGen3, "YES"}};
+        const char* enabled; // "ddns_enable" after the setup, and after a setup that switches DDNS off
+        const char* disabled;
+    } kCases[] = {{kDdnsGen2, "1", "0"}, {kDdnsGen3, "YES", "NO"}};
     const std::string key = File("ddns-key", "porch-key-1\n");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.device.mac);
@@ -217,6 +218,10 @@ TEST_F(SetupCli, DdnsSettingsAreShownByTheDeviceAfterItsReboot) {
         EXPECT_EQ(Param(c.device, "ddns_1_usernameemail"), "porch@corp.example");
         EXPECT_EQ(Param(c.device, "ddns_1_passwordkey"), "porch-key-1");
         EXPECT_NE(Param(c.device, "ddns_1_hostname").rfind("porch", 0), std::string::npos);
+
+        const ProgramRun off = Cli({"setup", "--mac", c.device.mac, "--set", "ddns_enabled=false", "--json"});
+        ASSERT_EQ(off.status, 0) << off.out << off.err;
+        EXPECT_EQ(Param(c.device, "ddns_enable"), c.disabled);
     }
 }
 

@@ -156,6 +156,18 @@ class WirelessPagesInTheLab : public OperationsInLab {
 
     static bool Shown(wxWindow& wizard, const char* name) { return wizard.FindWindow(name)->IsShown(); }
 
+    // Selects `item` of the classic form's choice `name` and tells its handler, as the user's choice does.
+    static void Choose(wxWindow& wizard, const char* name, const char* item) {
+        auto* choice = dynamic_cast<wxChoice*>(wizard.FindWindow(name));
+        ASSERT_NE(choice, nullptr) << name;
+        ASSERT_TRUE(choice->SetStringSelection(item)) << item;
+        wxCommandEvent changed(wxEVT_CHOICE, choice->GetId());
+        changed.SetEventObject(choice);
+        changed.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(changed);
+    }
+    static void ChooseEncryption(wxWindow& wizard, const char* item) { Choose(wizard, "m_choiceEncrypt", item); }
+
     // The status text shown, by its resource name.
     static std::string StatusShown(wxWindow& wizard) {
         for (const char* name : {"m_staticTextWirelessConnectSuccess", "m_staticTextWirelessConnectFailed",
@@ -360,12 +372,12 @@ TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
 }
 
 // The manual setup's classic form: the channel choice from the device's range, enabled only in ad-hoc mode;
-// ad-hoc offers no WPA; the WEP and WPA panels follow the encryption; a short pre-shared key is refused only
-// while WPA-PSK is chosen; and the form's settings end on the device.
+// ad-hoc offers no WPA; the WEP and WPA panels follow the encryption; the key of the encryption chosen is
+// checked (none with None); and the form's settings end on the device.
 TEST_F(WirelessPagesInTheLab, TheClassicFormChecksTheChosenKeyAndItsSettingsEndOnTheDevice) {
     AnswerYesTo({"Wireless Setup"});
     ListAndSelect(kManualMac, kManualIp);
-    Lines shortKey, noneChosen;
+    Lines refusals, noneChosen;
     RunWizard("m_btnSetup", [&](wxWindow& wizard) {
         ASSERT_TRUE(WalkToPage(wizard, "pnlNetwork_DDNS")) << ShownPanel(wizard);
         ClickCheckBox(wizard, "m_chkNetwork_EnableDDNS", false);
@@ -389,38 +401,57 @@ TEST_F(WirelessPagesInTheLab, TheClassicFormChecksTheChosenKeyAndItsSettingsEndO
         SaveScreenshot(wizard, "setup_wireless_classic.png");
 
         // Ad-hoc: channel enabled, encryption limited to none and WEP, WPA-PSK replaced by None.
-        mode->SetStringSelection("Ad-Hoc");
-        wxCommandEvent modeChanged(wxEVT_CHOICE, mode->GetId());
-        modeChanged.SetEventObject(mode);
-        mode->GetEventHandler()->ProcessEvent(modeChanged);
+        Choose(wizard, "m_choiceWirelessMode", "Ad-Hoc");
         EXPECT_TRUE(channel->IsEnabled());
         EXPECT_EQ(encrypt->GetCount(), 2u);
         EXPECT_EQ(encrypt->GetStringSelection(), "None");
         EXPECT_FALSE(Shown(wizard, "m_pnlWPA"));
-        mode->SetStringSelection("Infrastructure");
-        mode->GetEventHandler()->ProcessEvent(modeChanged);
+        Choose(wizard, "m_choiceWirelessMode", "Infrastructure");
         EXPECT_FALSE(channel->IsEnabled());
 
-        // A 7-character key is not checked with None chosen, and refused with WPA-PSK.
+        // A 7-character key is refused with WPA2-PSK and with WPA-PSK, each in its own caption; a WEP key of
+        // the wrong length is refused with the count the choices ask for.
         TypeIntoBox(wizard, "m_textCtrlSSID", "lab-wpa2");
         TypeIntoBox(wizard, "m_textCtrlPreSharedKey", "short12");
-        encrypt->SetStringSelection("WPA-PSK");
-        wxCommandEvent encryptChanged(wxEVT_CHOICE, encrypt->GetId());
-        encryptChanged.SetEventObject(encrypt);
-        encrypt->GetEventHandler()->ProcessEvent(encryptChanged);
-        EXPECT_TRUE(Shown(wizard, "m_pnlWPA"));
+        for (const char* encryption : {"WPA2-PSK", "WPA-PSK"}) {
+            ChooseEncryption(wizard, encryption);
+            EXPECT_TRUE(Shown(wizard, "m_pnlWPA"));
+            ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
+            for (const std::string& line : TakeMessages())
+                refusals.push_back(line);
+            ASSERT_EQ(ShownPanel(wizard), kClassicPanel);
+        }
+        ChooseEncryption(wizard, "WEP");
+        EXPECT_TRUE(Shown(wizard, "m_pnlWEP"));
+        EXPECT_FALSE(Shown(wizard, "m_pnlWPA"));
+        Choose(wizard, "m_choiceKeyLength", "64bits");
+        Choose(wizard, "m_choiceKeyFormat", "HEX");
+        TypeIntoBox(wizard, "m_textCtrlKey1", "12345");
         ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
-        shortKey = TakeMessages();
+        for (const std::string& line : TakeMessages())
+            refusals.push_back(line);
         ASSERT_EQ(ShownPanel(wizard), kClassicPanel);
+        TypeIntoBox(wizard, "m_textCtrlKey1", "");
 
-        TypeIntoBox(wizard, "m_textCtrlPreSharedKey", "classicpass9");
+        // With None chosen no key is checked: Next goes on. Back, WPA-PSK with a good key saves again.
+        ChooseEncryption(wizard, "None");
         ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
         noneChosen = TakeMessages();
+        ASSERT_EQ(ShownPanel(wizard), "pnlApply");
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_ApplyBack"));
+        ASSERT_EQ(ShownPanel(wizard), kClassicPanel);
+        ChooseEncryption(wizard, "WPA-PSK");
+        TypeIntoBox(wizard, "m_textCtrlPreSharedKey", "classicpass9");
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessClassicNext"));
+        EXPECT_EQ(TakeMessages(), Lines{});
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         EXPECT_TRUE(Shown(wizard, "m_bitmapApply_Wireless"));
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
-    EXPECT_EQ(shortKey, Lines{"Invalid WPA Key Format|Pre-Shared key must be 8~63 characters or 64 hex-characters."});
+    EXPECT_EQ(refusals,
+              (Lines{"Invalid WPA2 Key Format|Pre-Shared key must be 8~63 characters or 64 hex-characters.",
+                     "Invalid WPA Key Format|Pre-Shared key must be 8~63 characters or 64 hex-characters.",
+                     "Invalid WEP Key Format|Please enter exactly 10 characters"}));
     EXPECT_EQ(noneChosen, Lines{});
     const Lines applied = TakeMessages();
     ASSERT_FALSE(applied.empty());
