@@ -46,6 +46,11 @@
 #define LEGACY_E_NAME_NOT_IN_TABLE ((int32_t)0x80090005) /* the name is not in the legacy name table */
 #define LEGACY_E_GROUP_OVERFLOW ((int32_t)0x80090016)    /* a group listing does not fit the buffer */
 
+/* The legacy adapter's reads, with the parameter layer's codes for the same outcomes, so that the public
+ * layer maps both families alike. */
+#define LEGACY_MORE_DATA ((int32_t)0x80020)          /* a command's reply filled the buffer; not a failure */
+#define LEGACY_E_VALUE_CUT ((int32_t)0x80080013)     /* a value was cut to fit the caller's buffer */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
