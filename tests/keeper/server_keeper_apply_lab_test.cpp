@@ -2,7 +2,8 @@
 // reboots the device, the keeper logs in again (with the old password, or the new one once it is set after
 // the reload), sets the date and time of the PC at that moment, writes back in the device's own spellings,
 // follows a device to its new address, reports one that never comes back, writes the DDNS settings of each
-// family under its own names, and never lets the device's region size add to the mobile-stream command.
+// generation under the names its getter reads them back from, and never lets the device's region size add to
+// the mobile-stream command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,9 +56,10 @@ constexpr ApplyDevice kDdnsMarlowMaker = {"00AA6600000A", "10.61.6.10", "PN7100"
                                           ""};
 constexpr ApplyDevice kMobileHostile = {"00AA6600000B", "10.61.6.11", "PN7100", "mobile-hostile.params", ""};
 constexpr ApplyDevice kMobilePlain = {"00AA6600000C", "10.61.6.12", "PN7100", "mobile-plain.params", ""};
+constexpr ApplyDevice kDdnsGeneralOem = {"00AA6600000D", "10.61.6.13", "PN3100", "gen3-oem-wpa2.params", ""};
 const ApplyDevice kDevices[] = {kHostOnly, kPassword,         kSyncTime,        kWepWords,      kGone,
                                 kMoving,   kDdnsGeneral,      kDdnsQ7,          kDdnsMarlowCustom,
-                                kDdnsMarlowMaker, kMobileHostile, kMobilePlain};
+                                kDdnsMarlowMaker, kMobileHostile, kMobilePlain, kDdnsGeneralOem};
 
 constexpr auto kEventBudget = 15s;
 
@@ -102,12 +104,13 @@ class ServerKeeperApplyLab : public RebootingDeviceLab {
                                                                          {"wireless_key1", "A1B2C3D4E5"},
                                                                          {"wireless_key2", ""},
                                                                          {"network_resetip", "Yes"}}));
-        // The names the general and "Q7" setters write besides the ones their getters read.
+        // The general family's "ddns_" names without the "1_" stay empty: the setter must not write them.
         options.fixtures.emplace_back("ddns-general.params",
                                       FixtureWith("gen2-general.params", {{"ddns_provider", "24"},
                                                                           {"ddns_hostname", ""},
                                                                           {"ddns_usernameemail", ""},
                                                                           {"ddns_passwordkey", ""}}));
+        // The names the "Q7" setter writes besides the ones its getter reads.
         options.fixtures.emplace_back("ddns-q7.params",
                                       FixtureWith("gen4-q7-wep.params", {{"ddns_provider", "5"},
                                                                          {"ddns_qmtx_tempcustomserver", "0"},
@@ -296,23 +299,37 @@ TEST_F(ServerKeeperApplyLab, FollowsTheDeviceToItsNewAddress) {
     EXPECT_EQ(up.address, kMovedTo);
 }
 
-// Each family's DDNS setter writes its own parameter names; booleans keep the spelling each parameter had.
-TEST_F(ServerKeeperApplyLab, DdnsSettingsLandOnEachFamilysNames) {
+// Each generation's DDNS setter writes its own parameter names, where the getter of the same generation reads
+// them back after a reload: what is set is what the keeper loads. "ddns_enable" keeps the spelling it had,
+// switched on with the settings and off alone.
+TEST_F(ServerKeeperApplyLab, DdnsSettingsLandOnEachGenerationsNamesAndReadBackTheSame) {
     const struct {
         ApplyDevice device;
         const char* provider;
         const char* server;
         const char* hostName;
+        const char* disabled; // "ddns_enable" switched off
         std::vector<std::pair<const char*, const char*>> expected;
     } kCases[] = {
-        {kDdnsGeneral, "5", "", "cam",
+        {kDdnsGeneral, "24", "ddns2.corp.example", "cam", "0",
          {{"ddns_enable", "1"},
+          {"ddns_1_customenable", "1"},
+          {"ddns_1_servername", "ddns2.corp.example"},
+          {"ddns_provider", "5"},
+          {"ddns_1_hostname", "cam"},
+          {"ddns_1_usernameemail", "me@corp.example"},
+          {"ddns_1_passwordkey", "key-1"},
+          {"ddns_hostname", ""},
+          {"ddns_usernameemail", ""},
+          {"ddns_passwordkey", ""}}},
+        {kDdnsGeneralOem, "5", "", "cam", "NO",
+         {{"ddns_enable", "YES"},
           {"ddns_1_customenable", "0"},
           {"ddns_provider", "5"},
-          {"ddns_hostname", "cam"},
-          {"ddns_usernameemail", "me@corp.example"},
-          {"ddns_passwordkey", "key-1"}}},
-        {kDdnsQ7, "24", "ddns.corp.example", "cam.corp.example",
+          {"ddns_1_hostname", "cam"},
+          {"ddns_1_usernameemail", "me@corp.example"},
+          {"ddns_1_passwordkey", "key-1"}}},
+        {kDdnsQ7, "24", "ddns.corp.example", "cam.corp.example", "no",
          {{"ddns_enable", "yes"},
           {"ddns_qmtx_servername", "ddns.corp.example"},
           {"ddns_qmtx_tempservername", "ddns.corp.example"},
@@ -325,14 +342,14 @@ TEST_F(ServerKeeperApplyLab, DdnsSettingsLandOnEachFamilysNames) {
           {"ddns_qmtx_tempdomainname", "corp.example"},
           {"ddns_qmtx_email", "me@corp.example"},
           {"ddns_qmtx_key", "key-1"}}},
-        {kDdnsMarlowCustom, "24", "ddns.corp.example", "cam",
+        {kDdnsMarlowCustom, "24", "ddns.corp.example", "cam", "False",
          {{"ddns_enable", "True"},
           {"ddns_provider", "CustomKavo300"},
           {"ddns_CustomKavo300_servername", "ddns.corp.example"},
           {"ddns_CustomKavo300_hostname", "cam"},
           {"ddns_CustomKavo300_usernameemail", "me@corp.example"},
           {"ddns_CustomKavo300_passwordkey", "key-1"}}},
-        {kDdnsMarlowMaker, "5", "", "cam",
+        {kDdnsMarlowMaker, "5", "", "cam", "0",
          {{"ddns_enable", "1"},
           {"ddns_provider", "Kavo300"},
           {"ddns_Kavo300_hostname", "cam"},
@@ -350,6 +367,23 @@ TEST_F(ServerKeeperApplyLab, DdnsSettingsLandOnEachFamilysNames) {
         ASSERT_EQ(ServerManager_UpdateRemoteConfigBlock(keeper_->Manager()), 0);
         for (const auto& expected : c.expected)
             EXPECT_EQ(Param(c.device, expected.first), expected.second) << expected.first;
+
+        keeper_.reset();
+        Connect(c.device);
+        const DdnsSettings& loaded = keeper_->Settings().ddns;
+        EXPECT_TRUE(loaded.enabled);
+        EXPECT_EQ(loaded.provider, c.provider);
+        EXPECT_EQ(loaded.server, c.server);
+        EXPECT_EQ(loaded.hostName, c.hostName);
+        EXPECT_EQ(loaded.user, "me@corp.example");
+        EXPECT_EQ(loaded.key, "key-1");
+
+        ASSERT_EQ(keeper_->SetDdnsEnabled(false), 0);
+        ASSERT_EQ(ServerManager_UpdateRemoteConfigBlock(keeper_->Manager()), 0);
+        EXPECT_EQ(Param(c.device, "ddns_enable"), c.disabled);
+        keeper_.reset();
+        Connect(c.device);
+        EXPECT_FALSE(keeper_->Settings().ddns.enabled);
         keeper_.reset();
     }
 }
