@@ -2,7 +2,7 @@
 #include <string.h>
 
 #include "base/os_result.h"
-#include "devctl/api/model_family.h"
+#include "devctl/adapter/model_family.h"
 #include "devctl/api/server_internal.h"
 #include "devctl/http/device_http_result.h"
 #include "devctl/legacy/legacy_result.h"

@@ -65,6 +65,9 @@ int32_t ServerManager_Check(const ServerManager* manager);
 int32_t ServerManager_CheckConnected(const ServerManager* manager);
 /* Closes the manager's inner manager, if one is open, and unbinds it. */
 void ServerManager_CloseInner(ServerManager* manager);
+/* Sends the pending changes, as ServerManager_UpdateRemoteConfigBlock, without the reset that follows it
+ * there: for a change that takes effect at once, such as a root password saved into "config.ini". */
+int32_t ServerManager_SaveChanges(ServerManager* manager);
 /* Fills the defaults of an empty user name and zero ports into a connection record. */
 void ServerInfo_FillDefaults(ServerInfo* info);
 

@@ -162,19 +162,23 @@ int32_t ServerManager_GetRemoteConfigBlock(ServerManager* manager) {
     return ServerResult_Map(manager->bound->table->Load(manager->innerManager));
 }
 
-int32_t ServerManager_UpdateRemoteConfigBlock(ServerManager* manager) {
+int32_t ServerManager_SaveChanges(ServerManager* manager) {
     int32_t result = ServerManager_CheckConnected(manager);
     if (result)
         return result;
     result = ServerResult_Map(manager->bound->table->Update(manager->innerManager));
     if (result == SERVER_OK)
         manager->dirty = 0;
-    // Families 0 and 2 take their changes only with a reboot, and it follows only a complete update: the
-    // changes may go out in several requests, and a device that failed part-way must not restart with half
-    // of them (the rest stay pending and the caller gets the failure). The reset's own result never changes
-    // the update's.
-    if (result == SERVER_OK &&
-        (manager->family == SERVER_FAMILY_PARAMETER_API || manager->family == 2)) {
+    return result;
+}
+
+int32_t ServerManager_UpdateRemoteConfigBlock(ServerManager* manager) {
+    const int32_t result = ServerManager_SaveChanges(manager);
+    // Every family takes its changes only with a reboot (a legacy device reads its saved "config.ini" when
+    // it starts), and the reboot follows only a complete update: the changes may go out in several
+    // requests, and a device that failed part-way must not restart with half of them (the rest stay
+    // pending and the caller gets the failure). The reset's own result never changes the update's.
+    if (result == SERVER_OK) {
         const FamilyCommand& reset = FamilyCommands_ForFamily(manager->family)->reset;
         manager->bound->table->SendCommand(manager->innerManager, reset.pattern, reset.post);
     }

@@ -26,7 +26,7 @@ int32_t SendFamilyCommand(ServerManager* manager, const FamilyCommand& command, 
 int32_t SendPasswordCommand(ServerManager* manager, const FamilyCommandSet* set, const char* newPassword) {
     if (set->passwordParameter) {
         int32_t result = ServerManager_SetParamValue(manager, set->passwordParameter, newPassword, 1);
-        return result ? result : ServerManager_UpdateRemoteConfigBlock(manager);
+        return result ? result : ServerManager_SaveChanges(manager);
     }
     char escaped[kPasswordMax * 3 + 1];
     int32_t result = ParamEscape_Value(newPassword, escaped, sizeof escaped, nullptr);

@@ -1,9 +1,8 @@
-/* The adapter table of the legacy model families 1 to 4.
- *
- * This build has no legacy configuration interface behind the table. The table keeps the frame whole:
- * inner controllers and managers are made and hold the ServerInfo and proxy record they are given, but
- * opening the device answers LEGACY_E_NOT_OPENED, which the public layer reports as "not this model
- * family", so no legacy device connects. */
+/* The adapter table of the legacy model families 1 to 4: each inner manager is one legacy device
+ * (legacy_manager.h). Opening it (the ServerInfo's application) reads the device's system information, and
+ * a device that has none, or names no legacy model, answers LEGACY_TRANSPORT_E_NOT_FOUND or
+ * LEGACY_E_NOT_OPENED, which the public layer reports as "not this model family". Parameters go through
+ * the legacy name table into the device's "config.ini"; an update saves it back by FTP. */
 #ifndef SETROVA_LEGACY_ADAPTER_H
 #define SETROVA_LEGACY_ADAPTER_H
 

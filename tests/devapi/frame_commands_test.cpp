@@ -141,23 +141,25 @@ struct UpdateCase {
     int32_t family;
     int32_t updateResult;
     int32_t expected;
-    bool resetSent;
+    const char* reset; // the family's reset as the device receives it; nullptr: none
 };
 
+const std::string kSetParamReset = std::string(kSetParam) + "system_reset=1";
 const UpdateCase kUpdateCases[] = {
-    {0, 0, 0, true},
-    {2, 0, 0, true},
-    {1, 0, 0, false},
-    {3, 0, 0, false},
-    {4, 0, 0, false},
-    {-1, 0, 0, false},
-    {0, (int32_t)0x80070042, SERVER_E_TIMEOUT, false},
-    {0, (int32_t)0x80070082, SERVER_E_AUTH_REFUSED, false},
-    {2, (int32_t)0x80040201, SERVER_E_AUTH_REFUSED, false},
-    {0, (int32_t)0x8007008C, (int32_t)0x8007008C, false}, // a failed update never reboots the device
+    {0, 0, 0, kSetParamReset.c_str()},
+    {2, 0, 0, kSetParamReset.c_str()},
+    // A legacy device reads its saved config.ini only when it starts.
+    {1, 0, 0, kSetParamReset.c_str()},
+    {3, 0, 0, "GET /setup/reset.cgi"},
+    {4, 0, 0, "GET /cgi-bin/reset.cgi"},
+    {-1, 0, 0, kSetParamReset.c_str()},
+    {0, (int32_t)0x80070042, SERVER_E_TIMEOUT, nullptr},
+    {0, (int32_t)0x80070082, SERVER_E_AUTH_REFUSED, nullptr},
+    {2, (int32_t)0x80040201, SERVER_E_AUTH_REFUSED, nullptr},
+    {0, (int32_t)0x8007008C, (int32_t)0x8007008C, nullptr}, // a failed update never reboots the device
 };
 
-TEST_F(Commands, UpdateThenTheFamilysResetForFamiliesZeroAndTwo) {
+TEST_F(Commands, UpdateThenTheFamilysReset) {
     for (const UpdateCase& c : kUpdateCases) {
         SCOPED_TRACE("family " + std::to_string(c.family) + " update " + std::to_string(c.updateResult));
         ServerManager* manager = ConnectedAs(c.family);
@@ -165,8 +167,8 @@ TEST_F(Commands, UpdateThenTheFamilysResetForFamiliesZeroAndTwo) {
         param.script.updateResult = legacy.script.updateResult = c.updateResult;
         EXPECT_EQ(ServerManager_UpdateRemoteConfigBlock(manager), c.expected);
         Calls expected = {prefix + std::string("Update")};
-        if (c.resetSent)
-            expected.push_back(prefix + std::string(kSetParam) + "system_reset=1");
+        if (c.reset)
+            expected.push_back(prefix + std::string(c.reset));
         EXPECT_EQ(DeviceCalls(), expected);
         param.script.updateResult = legacy.script.updateResult = 0;
         ServerManager_Release(&manager);

@@ -180,14 +180,18 @@ TEST_F(FrameLab, ProbesThatEndInTheLegacyProbe) {
         info.tunnelOnly = c.tunnelOnly;
         ServerManager* manager = nullptr;
         std::string model = "unset";
-        // The legacy adapter opens no device, so the legacy probe says "not this family" too.
+        // These devices' system information names no legacy model, so the legacy probe says "not this
+        // family" too.
         EXPECT_EQ(Connect(info, &manager, &model), SERVER_E_NOT_THIS_FAMILY);
         EXPECT_EQ(model, "");
         int32_t family = 0;
         EXPECT_EQ(ServerManager_GetModelFamily(manager, &family), SERVER_E_NOT_CONNECTED);
-        // Only the parameter probe reached the device: the probe itself, nothing after it.
-        EXPECT_EQ(simulator_->Requests(Device(c.address)).size(), before + 1);
-        EXPECT_EQ(Last(c.address).path, "/cgi-bin/admin/getparam_cache.cgi");
+        // The parameter probe, then (unless tunnel-only) the legacy probe's system information: nothing else.
+        const std::vector<lab::HttpDeviceSimulator::Request> requests = simulator_->Requests(Device(c.address));
+        ASSERT_EQ(requests.size(), before + (c.tunnelOnly ? 1 : 2));
+        EXPECT_EQ(requests[before].path, "/cgi-bin/admin/getparam_cache.cgi");
+        if (!c.tunnelOnly)
+            EXPECT_EQ(requests[before + 1].path, "/cgi-bin/sysinfo.cgi");
         EXPECT_EQ(ServerManager_Release(&manager), 0);
     }
 }

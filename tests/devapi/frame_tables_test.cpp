@@ -6,7 +6,7 @@
 
 #include "base/os_result.h"
 #include "brand/brand.h"
-#include "devctl/api/model_family.h"
+#include "devctl/adapter/model_family.h"
 #include "devctl/api/server_result.h"
 #include "devctl/http/device_http_result.h"
 #include "devctl/legacy/legacy_result.h"

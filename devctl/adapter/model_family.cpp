@@ -1,4 +1,4 @@
-#include "devctl/api/model_family.h"
+#include "devctl/adapter/model_family.h"
 
 #include <string.h>
 #include <strings.h>
