@@ -33,6 +33,10 @@ extern const char* const kLegacyFamilyTwoPrefixes[5];
  * third character. */
 extern const char* const kLegacySetparamSystemModel;
 
+/* The two-letter model-name prefix (compared without regard to case) of the legacy product line whose
+ * config.ini spells the end of a firmware upgrade "No" instead of "NO". */
+extern const char* const kLegacyTitleCaseConfigPrefix;
+
 /* Three large public web sites that answer on port 80; the Internet reachability probe resolves and
  * connects to them. */
 extern const char* const kWellKnownWebHosts[3];
