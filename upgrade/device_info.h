@@ -20,7 +20,9 @@ constexpr uint32_t kMaxConfigFileRead = 10240u;
 // The readers of the answers; each fills *info only when the whole form is there.
 bool ParseGetparamQuoted(const std::string& text, UpgradeDeviceInfo* info); // name='value'
 bool ParseGetparamPlain(const std::string& text, UpgradeDeviceInfo* info);  // name = value
-bool ParseConfigText(const std::string& text, UpgradeDeviceInfo* info);     // the three header forms
+// The three header forms; each header line ends in CR LF or in LF alone (a legacy device's config.ini as it
+// keeps it).
+bool ParseConfigText(const std::string& text, UpgradeDeviceInfo* info);
 
 struct DeviceInfoSources {
     UpgradeHttpTransport transport;
@@ -30,8 +32,11 @@ struct DeviceInfoSources {
 };
 
 // 0 with *info filled, or the last source's failure; a device that cannot be reached ends the chain at once.
+// *configText: the configuration text the information came from (parafile.html's text area alone), empty
+// when a getparam form gave it. config.ini is fetched from FTP port 21, or, when that fails, from the port
+// the device's "/setup/network.html" or "/setup/mailftp.html" shows.
 int32_t ReadDeviceInfo(const DeviceInfoSources& sources, const UpgradeConnectSettings& device,
-                       UpgradeDeviceInfo* info);
+                       UpgradeDeviceInfo* info, std::string* configText);
 
 } // namespace upgrade
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devctl/legacy/config_ini.h"
 #include "upgrade/device_info.h"
 
 namespace upgrade {
@@ -93,17 +94,19 @@ struct ConfigForm {
     bool installWords; // the reset flag as "install enabled" YES/NO
 };
 
+// Matched against the text with its line ends made LF alone: the devices end their header lines in CR LF,
+// while the legacy ones keep config.ini with LF.
 constexpr ConfigForm kConfigForms[] = {
-    {"<firmwareversion>\r\n", "<resetip>\r\n", "<localftpport>\r\n", false},
-    {"<software version>\r\n", "<install enabled>\r\n", "<ftp port>\r\n", true},
-    {"<software version>\r\n", "<install enabled>\r\n", "<local ftp port>\r\n", true},
+    {"<firmwareversion>\n", "<resetip>\n", "<localftpport>\n", false},
+    {"<software version>\n", "<install enabled>\n", "<ftp port>\n", true},
+    {"<software version>\n", "<install enabled>\n", "<local ftp port>\n", true},
 };
 
 bool ParseConfigForm(const std::string& text, const ConfigForm& form, UpgradeDeviceInfo* info) {
     UpgradeDeviceInfo read{};
     std::string version, reset, port;
-    if (!FindLineValue(text, form.version, "\r\n", &version) || !FindLineValue(text, form.reset, "\r\n", &reset) ||
-        !FindLineValue(text, form.ftpPort, "\r\n", &port))
+    if (!FindLineValue(text, form.version, "\n", &version) || !FindLineValue(text, form.reset, "\n", &reset) ||
+        !FindLineValue(text, form.ftpPort, "\n", &port))
         return false;
     const bool resetOk =
         form.installWords ? ReadInstallEnabled(reset, &read.resetAddress) : ReadResetDigit(reset, &read.resetAddress);
@@ -127,8 +130,9 @@ bool ParseGetparamPlain(const std::string& text, UpgradeDeviceInfo* info) {
 }
 
 bool ParseConfigText(const std::string& text, UpgradeDeviceInfo* info) {
+    const std::string lines = ConfigIni_TidyLineEnds(text);
     for (const ConfigForm& form : kConfigForms)
-        if (ParseConfigForm(text, form, info))
+        if (ParseConfigForm(lines, form, info))
             return true;
     return false;
 }

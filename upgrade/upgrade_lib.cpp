@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "upgrade/device_info.h"
@@ -16,12 +17,47 @@ namespace {
 
 constexpr char kDefaultFtpUser[] = "root";
 constexpr char kRestartUrl[] = "/cgi-bin/admin/setparam.cgi?system_reset=5";
-constexpr uint32_t kRestartReplySize = 1024;
+constexpr uint32_t kRequestReplySize = 1024;
+
+// The FTP part and what follows it, once the files are ready in `folder`.
+int32_t SendAndRestart(const UpgradeLib& lib, const UpgradeFirmwareInfo& firmware, const PrivateFolder& folder,
+                       const char* macText) {
+    const bool unpacked = upgrade::IsUnpackedPackage(firmware);
+    int32_t result = SendFolder(lib, folder, unpacked);
+    if (result != 0)
+        return result;
+    Report(lib, UPGRADE_STEP_RESTART);
+    if (!unpacked)
+        return 0;
+    result = RequestDevice(lib, kRestartUrl);
+    if (result != 0)
+        return result;
+    Report(lib, UPGRADE_STEP_RESTART);
+    return WaitForDevice(lib, macText);
+}
+
+} // namespace
+
+void Report(const UpgradeLib& lib, int32_t step, uint32_t value, const char* text) {
+    lib.settings.progress(lib.settings.userData, step, value, text ? text : UpgradeStep_Text(step));
+}
+
+void Trace(const UpgradeLib& lib, const char* line) {
+    if (lib.settings.trace)
+        lib.settings.trace(lib.settings.userData, line);
+}
 
 void TraceCode(const UpgradeLib& lib, const char* step, int32_t code) {
     char line[96];
     std::snprintf(line, sizeof(line), "%s SCODE:%X\n", step, static_cast<unsigned>(code));
     Trace(lib, line);
+}
+
+int32_t RequestDevice(const UpgradeLib& lib, const char* url) {
+    std::vector<char> reply(kRequestReplySize);
+    uint32_t size = kRequestReplySize;
+    return lib.settings.transport(lib.settings.transportContext, &lib.device, url, lib.settings.timeoutMs,
+                                  reply.data(), &size);
 }
 
 int32_t LoginFtp(const UpgradeLib& lib, FtpSession** session) {
@@ -38,23 +74,13 @@ int32_t LoginFtp(const UpgradeLib& lib, FtpSession** session) {
     return result;
 }
 
-int32_t RequestRestart(const UpgradeLib& lib) {
-    std::vector<char> reply(kRestartReplySize);
-    uint32_t size = kRestartReplySize;
-    return lib.settings.transport(lib.settings.transportContext, &lib.device, kRestartUrl, lib.settings.timeoutMs,
-                                  reply.data(), &size);
-}
-
-// The FTP part and what follows it, once the files are ready in `folder`.
-int32_t SendAndRestart(const UpgradeLib& lib, const UpgradeFirmwareInfo& firmware, const PrivateFolder& folder,
-                       const char* macText) {
-    const bool unpacked = upgrade::IsUnpackedPackage(firmware);
+int32_t SendFolder(const UpgradeLib& lib, const PrivateFolder& folder, bool removeOld) {
     Report(lib, UPGRADE_STEP_FTP_CONNECT);
     FtpSession* session = nullptr;
     int32_t result = LoginFtp(lib, &session);
     TraceCode(lib, "UPG_FTP_LOGIN", result);
     if (result == 0) {
-        if (unpacked) {
+        if (removeOld) {
             Report(lib, UPGRADE_STEP_REMOVE);
             RemoveOldFiles(lib, session, folder.Fd());
         }
@@ -64,27 +90,7 @@ int32_t SendAndRestart(const UpgradeLib& lib, const UpgradeFirmwareInfo& firmwar
     }
     if (session)
         FtpClient_Release(&session);
-    if (result != 0)
-        return result;
-    Report(lib, UPGRADE_STEP_RESTART);
-    if (!unpacked)
-        return 0;
-    result = RequestRestart(lib);
-    if (result != 0)
-        return result;
-    Report(lib, UPGRADE_STEP_RESTART);
-    return WaitForDevice(lib, macText);
-}
-
-} // namespace
-
-void Report(const UpgradeLib& lib, int32_t step, uint32_t value, const char* text) {
-    lib.settings.progress(lib.settings.userData, step, value, text ? text : UpgradeStep_Text(step));
-}
-
-void Trace(const UpgradeLib& lib, const char* line) {
-    if (lib.settings.trace)
-        lib.settings.trace(lib.settings.userData, line);
+    return result;
 }
 
 } // namespace upgrade
@@ -156,9 +162,11 @@ int32_t UpgradeLib_Connect(UpgradeLib* lib, const UpgradeConnectSettings* settin
     const upgrade::DeviceInfoSources sources{lib->settings.transport, lib->settings.transportContext,
                                              lib->settings.service, lib->settings.timeoutMs};
     UpgradeDeviceInfo info{};
-    const int32_t result = upgrade::ReadDeviceInfo(sources, lib->device, &info);
+    std::string configText;
+    const int32_t result = upgrade::ReadDeviceInfo(sources, lib->device, &info, &configText);
     if (result == 0) {
         lib->info = info;
+        lib->legacy = upgrade::LegacyDevice_Of(configText, info);
         lib->connected = true;
     }
     return result;
@@ -182,14 +190,23 @@ int32_t UpgradeLib_Upgrade(UpgradeLib* lib, const char* firmwarePath, const char
         return UPGRADE_E_IDENTIFY;
     upgrade::Report(run, UPGRADE_STEP_CHECKING);
 
-    const bool unpack = upgrade::IsUnpackedPackage(firmware);
+    // A legacy device takes the file whole, whatever it holds.
+    const bool legacy = run.legacy.present;
+    const bool unpack = !legacy && upgrade::IsUnpackedPackage(firmware);
     // The folder goes, with everything in it, when this function returns.
     upgrade::PrivateFolder folder;
     if (!folder.Create())
         return unpack ? UPGRADE_E_UNPACK : UPGRADE_E_FILE_WRITE;
     if (unpack)
         upgrade::Report(run, UPGRADE_STEP_UNPACK);
-    int32_t result = upgrade::PrepareFiles(data.data(), data.size(), firmware, folder.Fd());
+    int32_t result = 0;
+    if (legacy)
+        result = upgrade::WriteFileAt(folder.Fd(), upgrade::LegacyWorkFileName(firmwarePath), data.data(),
+                                      data.size())
+                     ? 0
+                     : UPGRADE_E_FILE_WRITE;
+    else
+        result = upgrade::PrepareFiles(data.data(), data.size(), firmware, folder.Fd());
     data.clear();
     data.shrink_to_fit();
     if (result != 0)
@@ -197,7 +214,8 @@ int32_t UpgradeLib_Upgrade(UpgradeLib* lib, const char* firmwarePath, const char
     upgrade::Report(run, UPGRADE_STEP_SIZING);
     const uint64_t total = folder.TotalSize();
     upgrade::Report(run, UPGRADE_STEP_TOTAL_SIZE, total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total));
-    result = upgrade::SendAndRestart(run, firmware, folder, macText);
+    result = legacy ? upgrade::LegacyUpgrade(run, folder, macText)
+                    : upgrade::SendAndRestart(run, firmware, folder, macText);
     upgrade::TraceCode(run, "UPG_RESULT", result);
     return result;
 }
