@@ -29,7 +29,8 @@ class CSetupWorkers : public ISetupWorkers {
 
   private:
     // Binds `eventType` on `target` once to call whatever `finished` then holds.
-    void BindOnce(wxWindow* target, wxEventType eventType, std::function<void(int32_t)>& finished, bool& bound);
+    void BindOnce(wxWindow* target, wxEventType eventType, std::function<void(int32_t)>& finished,
+                  bool& bound);
 
     IUserPrompter& prompter_;
     std::unique_ptr<CProgressHolder> progress_;

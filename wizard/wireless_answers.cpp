@@ -7,7 +7,9 @@
 
 namespace {
 
-wxString Translated(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+wxString Translated(const char* text) {
+    return wxGetTranslation(wxString::FromUTF8(text));
+}
 
 } // namespace
 

@@ -31,8 +31,12 @@ const char* const kKeyRadios = "m_radioBtnKey1|m_radioBtnKey2|m_radioBtnKey3|m_r
 // Generation 5 and later devices know no "Auto" authentication.
 constexpr int32_t kFirstGenerationWithoutAuto = 5;
 
-wxString Word(const char* word) { return wxGetTranslation(wxString::FromUTF8(word)); }
-std::string WordUtf8(const char* word) { return std::string(Word(word).utf8_str()); }
+wxString Word(const char* word) {
+    return wxGetTranslation(wxString::FromUTF8(word));
+}
+std::string WordUtf8(const char* word) {
+    return std::string(Word(word).utf8_str());
+}
 
 // The rules of the table for `field` that are skipped under `skip`.
 std::vector<FieldRule> RulesOf(const std::vector<FieldRule>& rules, int32_t field, FieldCheckSkip skip) {
@@ -64,7 +68,8 @@ void CWirelessClassicPage::Enter(wxWindow&) {
     engine.SetDataProvider(context.provider);
     engine.BindControl(kFieldWirelessSsid, engine.FindControl(kSsidBox));
 
-    if (wxChoice* auth = Choice(kAuthChoice); auth != nullptr && keeper.Generation() >= kFirstGenerationWithoutAuto) {
+    if (wxChoice* auth = Choice(kAuthChoice);
+        auth != nullptr && keeper.Generation() >= kFirstGenerationWithoutAuto) {
         const int autoItem = auth->FindString(Word(setting_texts::kAuthAuto), true);
         if (autoItem != wxNOT_FOUND)
             auth->Delete(autoItem);
@@ -91,8 +96,8 @@ void CWirelessClassicPage::Enter(wxWindow&) {
     for (int key = 0; key < 4; ++key)
         engine.BindControl(kFieldWirelessKey1 + key, engine.FindControl(kKeyBoxes[key]));
     engine.BindControl(kFieldWirelessPreSharedKey, engine.FindControl(kPreSharedKeyBox));
-    engine.BindRadioGroup(kFieldWirelessDefaultKey, dynamic_cast<wxRadioButton*>(engine.FindControl("m_radioBtnKey1")),
-                          kKeyRadios);
+    engine.BindRadioGroup(kFieldWirelessDefaultKey,
+                          dynamic_cast<wxRadioButton*>(engine.FindControl("m_radioBtnKey1")), kKeyRadios);
     engine.BindCommit(kFieldWirelessCommit);
 
     AddRules();
@@ -141,8 +146,8 @@ void CWirelessClassicPage::AddValidators() {
                                                         &flags_.keyFormatIndex));
     }
     const std::vector<FieldControl> preSharedKey = {{kFieldWirelessPreSharedKey, kPreSharedKeyBox}};
-    FieldValidators_Add(engine, RulesOf(rules, kFieldWirelessPreSharedKey, FieldCheckSkip::kNotWpaPsk), preSharedKey,
-                        &flags_.notWpaPsk);
+    FieldValidators_Add(engine, RulesOf(rules, kFieldWirelessPreSharedKey, FieldCheckSkip::kNotWpaPsk),
+                        preSharedKey, &flags_.notWpaPsk);
     if (wpa2Capable_)
         FieldValidators_Add(engine, RulesOf(rules, kFieldWirelessPreSharedKey, FieldCheckSkip::kNotWpa2Psk),
                             preSharedKey, &flags_.notWpa2Psk);
@@ -150,8 +155,8 @@ void CWirelessClassicPage::AddValidators() {
 
 void CWirelessClassicPage::AddRules() {
     const std::string encrypt = kEncryptChoice;
-    engine_->AddRule({encrypt + "|" + WordUtf8(setting_texts::kEncryptionWep), "m_pnlWEP", kRuleActiveWhenTrue,
-                      kRuleShowHide});
+    engine_->AddRule({encrypt + "|" + WordUtf8(setting_texts::kEncryptionWep), "m_pnlWEP",
+                      kRuleActiveWhenTrue, kRuleShowHide});
     std::string wpa = encrypt + "|" + WordUtf8(setting_texts::kEncryptionWpaPsk);
     if (wpa2Capable_)
         wpa += "|" + WordUtf8(setting_texts::kEncryptionWpa2Psk);

@@ -26,18 +26,39 @@ struct Column {
     int width;
 };
 const Column kColumns[] = {
-    {"No", 0},          {"SSID", 120},         {"Mode", 100},
-    {"BSSID", 0},       {"Channel", 80},       {"Encryption", 80},
-    {"Signal Length", 100}, {"Encryption Algorithm", 0}, {"Encryption Byte", 0},
+    {"No", 0},
+    {"SSID", 120},
+    {"Mode", 100},
+    {"BSSID", 0},
+    {"Channel", 80},
+    {"Encryption", 80},
+    {"Signal Length", 100},
+    {"Encryption Algorithm", 0},
+    {"Encryption Byte", 0},
 };
-enum ColumnIndex { kColumnNumber, kColumnSsid, kColumnMode, kColumnBssid, kColumnChannel, kColumnEncryption,
-                   kColumnSignal, kColumnAlgorithm, kColumnCode };
+enum ColumnIndex {
+    kColumnNumber,
+    kColumnSsid,
+    kColumnMode,
+    kColumnBssid,
+    kColumnChannel,
+    kColumnEncryption,
+    kColumnSignal,
+    kColumnAlgorithm,
+    kColumnCode
+};
 
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
-wxString Translated(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
+wxString Utf8(const std::string& text) {
+    return wxString::FromUTF8(text.c_str());
+}
+wxString Translated(const char* text) {
+    return wxGetTranslation(wxString::FromUTF8(text));
+}
 // The list's words are translated where the catalogue has them ("WEP", "TKIP", ...); the others stand as
 // they are, and an empty word gives an empty cell.
-wxString Word(const char* word) { return *word == '\0' ? wxString() : Translated(word); }
+wxString Word(const char* word) {
+    return *word == '\0' ? wxString() : Translated(word);
+}
 
 // The PC's address as the device sees it, dotted.
 std::string DottedAddress(uint32_t networkOrder) {
@@ -75,8 +96,8 @@ void CWirelessPage::StartSiteSurvey() {
     if (!context.workers->StartSiteSurvey(context.dialog, *context.keeper, &info_.surveyReply,
                                           [this](int32_t result) { OnSurveyDone(result); }))
         return;
-    context.workers->ShowProgress(context.dialog, _("Site Survey"), _("The device is doing site survey."), kGaugeStep,
-                                  kGaugeIntervalMs);
+    context.workers->ShowProgress(context.dialog, _("Site Survey"), _("The device is doing site survey."),
+                                  kGaugeStep, kGaugeIntervalMs);
 }
 
 // A failed survey leaves an empty reply, hence an empty list, and says nothing.
@@ -107,7 +128,9 @@ void CWirelessPage::FillSiteList() {
     }
 }
 
-void CWirelessPage::OnRefresh(wxCommandEvent&) { StartSiteSurvey(); }
+void CWirelessPage::OnRefresh(wxCommandEvent&) {
+    StartSiteSurvey();
+}
 
 // The network of the row, with its key asked for. A cancelled question (and a WPA2 network the device cannot
 // join) leaves no network chosen; a name that breaks the SSID rule leaves it chosen but refused by Next.
@@ -140,21 +163,23 @@ void CWirelessPage::OnDeselected(wxListEvent&) {
 bool CWirelessPage::Save() {
     IUserPrompter& prompter = *Context().prompter;
     if (info_.apChosen != 0 && info_.ssidAcceptable == 0) {
-        prompter.Show(PromptError(N_("Invalid SSID Format"), N_("It should contain only a~z, A~Z, 0~9, /, -, _, =, "
-                                                                "+, * and space characters.")));
+        prompter.Show(
+            PromptError(N_("Invalid SSID Format"), N_("It should contain only a~z, A~Z, 0~9, /, -, _, =, "
+                                                      "+, * and space characters.")));
         return false;
     }
     if (info_.apChosen == 0) {
-        prompter.Show(PromptInformation(N_("Keep Original Wireless Setting"),
-                                        N_("You have not chosen any AP. Current wireless settings will be kept.")));
+        prompter.Show(
+            PromptInformation(N_("Keep Original Wireless Setting"),
+                              N_("You have not chosen any AP. Current wireless settings will be kept.")));
         info_.testAttempted = 0;
         WirelessStatus_Show(*Context().dialog, false, false);
         return true;
     }
-    const PromptAnswer answer = prompter.Show(
-        PromptQuestion(N_("Wireless Connection Testing"),
-                       N_("Do you need to switch to WLAN connection now?\nPress \"Yes\", then your device will try "
-                          "to connect to the AP.")));
+    const PromptAnswer answer = prompter.Show(PromptQuestion(
+        N_("Wireless Connection Testing"),
+        N_("Do you need to switch to WLAN connection now?\nPress \"Yes\", then your device will try "
+           "to connect to the AP.")));
     if (answer != PromptAnswer::kYes) {
         info_.testAttempted = 0;
         WirelessStatus_Show(*Context().dialog, false, false);

@@ -24,14 +24,14 @@ class wxCommandEvent;
 struct TWirelessSetupInfo {
     wxString wepDialogName = "dlgNetwork_WEP2";
     wxString wpaDialogName = "dlgNetwork_WPA";
-    std::string surveyReply;       // written by the survey worker, read when it has reported
+    std::string surveyReply; // written by the survey worker, read when it has reported
     int32_t surveyResult = 0;
-    unsigned char apChosen = 0;      // a network of the list is chosen (its name may still be refused)
+    unsigned char apChosen = 0;       // a network of the list is chosen (its name may still be refused)
     unsigned char ssidAcceptable = 0; // the chosen network's name passes the SSID rule
     unsigned char testAttempted = 0;  // the user agreed to the connection test on the last Next
     unsigned char connected = 0;      // the last connection test succeeded
     int32_t testResult = 0;
-    TWirelessConfig chosen = {};      // the record built from the chosen network
+    TWirelessConfig chosen = {}; // the record built from the chosen network
 };
 
 class CWirelessPage : public CSetupPage {

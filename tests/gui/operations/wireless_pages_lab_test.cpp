@@ -54,9 +54,11 @@ constexpr int kSurveyWithinMs = 20000;
 constexpr int kTestWithinMs = 60000;
 
 const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
-const char* const kWirelessQuestion = "Wireless Setup|Do you want to setup the wireless configuration for the device?";
-const char* const kTestQuestion = "Wireless Connection Testing|Do you need to switch to WLAN connection now?\nPress "
-                                  "\"Yes\", then your device will try to connect to the AP.";
+const char* const kWirelessQuestion =
+    "Wireless Setup|Do you want to setup the wireless configuration for the device?";
+const char* const kTestQuestion =
+    "Wireless Connection Testing|Do you need to switch to WLAN connection now?\nPress "
+    "\"Yes\", then your device will try to connect to the AP.";
 
 // The survey's SSIDs in the list's order: the access-point file's lines from the last, without the line of
 // mode "2", and the hidden network's empty name.
@@ -74,7 +76,8 @@ class WirelessPagesInTheLab : public OperationsInLab {
                                   std::string("dhcp-address=") + kWepLeaseIp + aps),
               SimulatedDeviceLine(kManualMac, kManualIp, lab::FixturePath("gen6-marlow-wpa.params"),
                                   aps + " channels=1-11"),
-              SimulatedDeviceLine(kFailMac, kFailIp, lab::FixturePath("gen3-oem-wpa2.params"), aps + " wlan-test-reads=3")},
+              SimulatedDeviceLine(kFailMac, kFailIp, lab::FixturePath("gen3-oem-wpa2.params"),
+                                  aps + " wlan-test-reads=3")},
              {}},
             &suiteError_);
     }
@@ -91,7 +94,22 @@ class WirelessPagesInTheLab : public OperationsInLab {
         OperationsInLab::TearDown();
     }
 
-    // Yes to the wireless question and to the connection test; every other question No.
+    // The device's row selected for a smart setup in a private DHCP network, with Yes to the wireless
+    // question and to the connection test.
+    void SelectForSmartSetup(const char* macHex, const char* ipText) {
+        App().SetNetworkType(kCasePrivateDhcp);
+        AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
+        ListAndSelect(macHex, ipText, 80, kSmartSetupFeature);
+    }
+
+    // The messages since the last look end with the apply's success.
+    void ExpectApplied() {
+        const Lines applied = TakeMessages();
+        ASSERT_FALSE(applied.empty());
+        EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    }
+
+    // Yes to the questions of these captions; every other question No.
     void AnswerYesTo(const std::vector<std::string>& captions) {
         Prompter().onShow = [this, captions](const PromptMessage& message) {
             for (const std::string& caption : captions)
@@ -107,7 +125,8 @@ class WirelessPagesInTheLab : public OperationsInLab {
         ClickCheckBox(wizard, "m_chkNetwork_EnableDDNS", false);
         ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_DDNSNext"));
         ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
-        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
+        ASSERT_TRUE(
+            PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
     }
 
     static wxListCtrl& SiteList(wxWindow& wizard) {
@@ -166,7 +185,9 @@ class WirelessPagesInTheLab : public OperationsInLab {
         changed.SetInt(choice->GetSelection());
         choice->GetEventHandler()->ProcessEvent(changed);
     }
-    static void ChooseEncryption(wxWindow& wizard, const char* item) { Choose(wizard, "m_choiceEncrypt", item); }
+    static void ChooseEncryption(wxWindow& wizard, const char* item) {
+        Choose(wizard, "m_choiceEncrypt", item);
+    }
 
     // The status text shown, by its resource name.
     static std::string StatusShown(wxWindow& wizard) {
@@ -183,7 +204,9 @@ class WirelessPagesInTheLab : public OperationsInLab {
         ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kTestTitle) == nullptr; }, kTestWithinMs));
     }
 
-    static std::string Param(const char* macHex, const char* name) { return DeviceParam(*devices_, macHex, name); }
+    static std::string Param(const char* macHex, const char* name) {
+        return DeviceParam(*devices_, macHex, name);
+    }
 
     static std::unique_ptr<lab::DeviceSimulator> devices_;
     static std::string suiteError_;
@@ -195,9 +218,7 @@ std::string WirelessPagesInTheLab::suiteError_;
 
 // The must-show: survey, choice, key, join test, status page, Apply, and the settings on the device.
 TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAfterItsReboot) {
-    App().SetNetworkType(kCasePrivateDhcp);
-    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
-    ListAndSelect(kWpa2Mac, kWpa2Ip, 80, kSmartSetupFeature);
+    SelectForSmartSetup(kWpa2Mac, kWpa2Ip);
     Lines beforeSurvey, atChoice, atNext, atStatus;
     bool keyAsked = false;
     RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
@@ -212,8 +233,8 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAft
         EXPECT_EQ(Column(wizard, 6)[4], "80%");
         SaveScreenshot(wizard, "setup_wireless_page.png");
 
-        auto key = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK", "wpa2passphrase",
-                            "setup_wireless_wpa_key.png");
+        auto key = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
+                            "wpa2passphrase", "setup_wireless_wpa_key.png");
         ASSERT_TRUE(ChooseNetwork(wizard, "lab-wpa2"));
         keyAsked = key->Acted();
         atChoice = TakeMessages();
@@ -238,9 +259,7 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAft
     EXPECT_EQ(atChoice, Lines{});
     EXPECT_EQ(atNext, Lines{kTestQuestion});
     EXPECT_EQ(atStatus, Lines{});
-    const Lines applied = TakeMessages();
-    ASSERT_FALSE(applied.empty());
-    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    ExpectApplied();
     EXPECT_EQ(DeviceEventCount(*devices_, kWpa2Mac, "wlan-test-start"), 1u);
     EXPECT_EQ(DeviceEventCount(*devices_, kWpa2Mac, "down"), 1u);
     // Read back from the device after its reboot (at its DHCP lease).
@@ -252,13 +271,12 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAft
     ASSERT_TRUE(NoSearchWaitShown());
 }
 
-// On a device without WPA2: a network whose name breaks the SSID rule is refused by Next; a WPA2-only network is refused and leaves none chosen; a WEP key of a wrong
-// length is refused and the dialog comes back; the WEP network joined tells the device the authentication
-// and key index that worked, and those are on the device after Apply.
+// On a device without WPA2: a network whose name breaks the SSID rule is refused by Next; a WPA2-only
+// network is refused and leaves none chosen; a WEP key of a wrong length is refused and the dialog comes
+// back; the WEP network joined tells the device the authentication and key index that worked, and those are
+// on the device after Apply.
 TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNetwork) {
-    App().SetNetworkType(kCasePrivateDhcp);
-    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
-    ListAndSelect(kWepMac, kWepIp, 80, kSmartSetupFeature);
+    SelectForSmartSetup(kWepMac, kWepIp);
     Lines badName, refused, keptOriginal, wrongLength, atNext;
     int wepDialogs = 0;
     RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
@@ -308,17 +326,17 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNe
         ASSERT_EQ(ShownPanel(wizard), "pnlApply");
         ClickButton(wizard, "m_btnNetwork_ApplyApply");
     });
-    EXPECT_EQ(badName, Lines{"Invalid SSID Format|It should contain only a~z, A~Z, 0~9, /, -, _, =, +, * and space "
-                             "characters."});
+    EXPECT_EQ(badName,
+              Lines{"Invalid SSID Format|It should contain only a~z, A~Z, 0~9, /, -, _, =, +, * and space "
+                    "characters."});
     EXPECT_EQ(refused, Lines{"Incorrect AP|Invalid AP, camera does not support WPA2 encryption"});
-    EXPECT_EQ(keptOriginal,
-              Lines{"Keep Original Wireless Setting|You have not chosen any AP. Current wireless settings will be kept."});
-    EXPECT_EQ(wrongLength, Lines{"Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters."});
+    EXPECT_EQ(keptOriginal, Lines{"Keep Original Wireless Setting|You have not chosen any AP. Current "
+                                  "wireless settings will be kept."});
+    EXPECT_EQ(wrongLength,
+              Lines{"Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters."});
     EXPECT_EQ(wepDialogs, 2);
     EXPECT_EQ(atNext, Lines{kTestQuestion});
-    const Lines applied = TakeMessages();
-    ASSERT_FALSE(applied.empty());
-    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    ExpectApplied();
     EXPECT_EQ(Param(kWepMac, "wireless_ssid"), "lab-wep");
     EXPECT_EQ(Param(kWepMac, "wireless_encrypt"), "1");
     // The authentication in the device's own spelling of what the join found.
@@ -332,9 +350,7 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNe
 // automatic survey), Refresh lists the networks anew, and the network chosen again with the right key is
 // joined.
 TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
-    App().SetNetworkType(kCasePrivateDhcp);
-    AnswerYesTo({"Wireless Setup", "Wireless Connection Testing"});
-    ListAndSelect(kFailMac, kFailIp, 80, kSmartSetupFeature);
+    SelectForSmartSetup(kFailMac, kFailIp);
     Lines afterFailure;
     RunWizard("m_btnSmartSetup", [&](wxWindow& wizard) {
         WalkToWirelessPage(wizard);
@@ -353,7 +369,8 @@ TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
         ASSERT_EQ(ShownPanel(wizard), kWirelessPanel);
         EXPECT_EQ(ShownWindowTitled(kSurveyTitle), nullptr) << "a second automatic survey";
         ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessSiteSurvey"));
-        ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
+        ASSERT_TRUE(
+            PumpEventsUntil([] { return ShownWindowTitled(kSurveyTitle) == nullptr; }, kSurveyWithinMs));
         EXPECT_EQ(Column(wizard, 1), kListedSsids);
 
         auto right = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
@@ -453,9 +470,7 @@ TEST_F(WirelessPagesInTheLab, TheClassicFormChecksTheChosenKeyAndItsSettingsEndO
                      "Invalid WPA Key Format|Pre-Shared key must be 8~63 characters or 64 hex-characters.",
                      "Invalid WEP Key Format|Please enter exactly 10 characters"}));
     EXPECT_EQ(noneChosen, Lines{});
-    const Lines applied = TakeMessages();
-    ASSERT_FALSE(applied.empty());
-    EXPECT_EQ(applied.back(), kAppliedSuccess) << testing::PrintToString(applied);
+    ExpectApplied();
     EXPECT_EQ(Param(kManualMac, "wireless_ssid"), "lab-wpa2");
     EXPECT_EQ(Param(kManualMac, "wireless_encrypt"), "2");
     EXPECT_EQ(Param(kManualMac, "wireless_presharedkey"), "classicpass9");

@@ -155,8 +155,8 @@ TEST_F(WirelessAnswers, AWpaNetworkTakesItsKeyFromTheWpaDialog) {
     };
     for (const WpaCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogScript dialog(kWpaTitle, "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK", "m_btnPresharedKeyCancel",
-                            {"passphrase1"});
+        DialogScript dialog(kWpaTitle, "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
+                            "m_btnPresharedKeyCancel", {"passphrase1"});
         AccessPointChoice choice;
         EXPECT_EQ(Choose(AccessPoint("lab", c.code), c.wpa2Capable, &choice), 0);
         EXPECT_EQ(dialog.Shown(), Lines{""});
@@ -186,10 +186,11 @@ TEST_F(WirelessAnswers, AWepKeyIsCheckedUntilItFitsAndGivesItsFormatAndLength) {
     AccessPointChoice choice;
     EXPECT_EQ(Choose(AccessPoint("lab-wep", "40"), false, &choice), 0);
     EXPECT_EQ(dialog.Shown().size(), 3u);
-    EXPECT_EQ(prompter_.Lines(),
-              (Lines{"Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters.",
-                     "Invalid WEP key Format|Invalid WEP key format! It should contain only a~z, A~Z, and 0~9 "
-                     "characters."}));
+    EXPECT_EQ(
+        prompter_.Lines(),
+        (Lines{"Invalid WEP key length|Your WEP key should be 5, 10, 13 or 26 characters.",
+               "Invalid WEP key Format|Invalid WEP key format! It should contain only a~z, A~Z, and 0~9 "
+               "characters."}));
     EXPECT_EQ(choice.config.encryption, 1u);
     EXPECT_EQ(choice.config.testEncryptionCode, "40");
     EXPECT_EQ(choice.config.keys[0], "0123456789");
