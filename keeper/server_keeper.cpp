@@ -21,8 +21,6 @@ constexpr uint32_t kModelNameSize = 64;
 constexpr size_t kPasswordMaxLength = 64;
 // The password dialog is shown at most this often in a row; the next refusal ends the login.
 constexpr uint32_t kPasswordPromptLimit = 3;
-constexpr int32_t kLegacyFamilyFirst = 1;
-constexpr int32_t kLegacyFamilyLast = 4;
 
 // The probe has its answer once the device answered at all, refused the login or lacks the CGI.
 bool ProbeAnswered(int32_t result) {
@@ -77,13 +75,6 @@ int32_t CServerKeeper::Create(const ServerKeeperDescriptor& descriptor, const Se
         return result;
     if ((result = keeper->Connect(1)))
         return result;
-    int32_t family = SERVER_FAMILY_PARAMETER_API;
-    if ((result = ServerManager_GetModelFamily(keeper->manager_, &family)))
-        return result;
-    if (family >= kLegacyFamilyFirst && family <= kLegacyFamilyLast) {
-        services.prompter->Show(PromptInformation(N_("Message"), N_("This model is not supported yet.")));
-        return SERVER_KEEPER_E_LEGACY_FAMILY;
-    }
     if ((result = keeper->Load()))
         return result;
     *out = std::move(keeper);

@@ -105,9 +105,8 @@ class CServerKeeper {
   public:
     // Connects (asking once the first connection has failed), logs in and loads the device's settings.
     // 0 with *out set; otherwise *out stays empty and the code says why: SERVER_KEEPER_E_LOGIN_CANCELLED,
-    // a connect failure the user chose not to retry, SERVER_KEEPER_E_LEGACY_FAMILY (the user has been
-    // told), a failed load, OS_E_BAD_ARGUMENT without a MAC or prompter, or the library's code when no
-    // manager is free. The prompts were the report: the caller shows nothing further.
+    // a connect failure the user chose not to retry, a failed load, OS_E_BAD_ARGUMENT without a MAC or
+    // prompter, or the library's code when no manager is free. The prompts were the report: the caller shows nothing further.
     static int32_t Create(const ServerKeeperDescriptor& descriptor, const ServerKeeperServices& services,
                           std::unique_ptr<CServerKeeper>* out);
     // Releases the manager.

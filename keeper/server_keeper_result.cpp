@@ -28,7 +28,6 @@ const KeeperText kTexts[] = {
     {SERVER_KEEPER_E_UPNP_IN_PROGRESS, "UPnP port forwarding still in progress"},
     {SERVER_KEEPER_E_UPNP_STATUS_OTHER, "unknown UPnP port-forwarding status"},
     {SERVER_KEEPER_E_UPNP_NO_STATUS, "the device reports no UPnP port-forwarding status"},
-    {SERVER_KEEPER_E_LEGACY_FAMILY, "legacy model family not supported"},
     {SERVER_KEEPER_E_SEARCH_FAILED, "no search for the device could be made"},
     {SERVER_KEEPER_E_BAD_REGION_SIZE, "the device's region size is no WIDTHxHEIGHT"},
 };

@@ -35,8 +35,6 @@
 #define SERVER_KEEPER_E_UPNP_STATUS_OTHER ((int32_t)0x80006018)
 #define SERVER_KEEPER_E_UPNP_NO_STATUS ((int32_t)0x80006019)
 
-/* The device is of a legacy family (1 to 4), which this version cannot set up yet. */
-#define SERVER_KEEPER_E_LEGACY_FAMILY ((int32_t)0x80006020)
 /* The reboot wait could not search for the device: no discovery module could be created or started on
  * any of the ports it tried. */
 #define SERVER_KEEPER_E_SEARCH_FAILED ((int32_t)0x80006021)

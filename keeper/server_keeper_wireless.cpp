@@ -52,6 +52,12 @@ int32_t CServerKeeper::DecideWireless(bool* wireless) {
     const char m = modelName_.size() >= 3 ? modelName_[2] : '\0';
     const bool thirdLine = DeviceGeneration_HasProductLinePrefix(modelName_, 2);
     std::string value;
+    // A device without the getparam CGI (the legacy families) tells as little as one that answers nothing.
+    auto ask = [this](const char* url, std::string* reply) {
+        reply->clear();
+        const int32_t result = ReadCommandReply(url, reply);
+        return result == SERVER_E_CGI_MISSING ? SERVER_OK : result;
+    };
     switch (m) {
     case '2':
         *wireless = false;
@@ -72,14 +78,14 @@ int32_t CServerKeeper::DecideWireless(bool* wireless) {
         return SERVER_KEEPER_E_NO_WIRELESS_DECISION;
     }
     if (m == '7' || m == '8' || thirdLine) {
-        if (ReadCommandReply(kCapabilityUrl, &value))
+        if (ask(kCapabilityUrl, &value))
             return OS_FAIL;
         if (!value.empty()) {
             *wireless = value.rfind(kCapabilityYes, 0) == 0;
             return SERVER_OK;
         }
     }
-    if (ReadCommandReply(kWirelessGroupUrl, &value))
+    if (ask(kWirelessGroupUrl, &value))
         return OS_FAIL;
     *wireless = !value.empty() || SixthCharacterSaysWireless(modelName_);
     return SERVER_OK;

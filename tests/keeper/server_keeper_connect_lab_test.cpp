@@ -7,7 +7,6 @@
 #include "devctl/legacy/legacy_result.h"
 #include "devctl/param/param_adapter.h"
 #include "keeper/server_keeper.h"
-#include "tests/devapi/legacy_standin.h"
 #include "tests/keeper/server_keeper_lab_fixture.h"
 
 namespace server_keeper_test {
@@ -80,8 +79,9 @@ TEST_F(ServerKeeperLab, ThePasswordEnteredLastIsKept) {
     EXPECT_EQ(prompter_.Lines(), (std::vector<std::string>{PromptLine(), PromptLine()}));
 }
 
-// Nothing listens at first (the refused connection is an error of the socket layer); while the question is
-// up the device starts, and Yes begins the whole attempt again, the reachability probe included.
+// Nothing listens at first: the parameter probe's connection is refused, and the legacy probe after it keeps
+// trying (a legacy device refuses while it starts) until its time-out. While the question is up the device
+// starts, and Yes begins the whole attempt again, the reachability probe included.
 TEST_F(ServerKeeperLab, YesToTheRetryQuestionStartsAgainWithTheProbe) {
     std::unique_ptr<lab::HttpDeviceSimulator> late;
     prompter_.onShow = [&](const PromptMessage&) {
@@ -99,7 +99,7 @@ TEST_F(ServerKeeperLab, YesToTheRetryQuestionStartsAgainWithTheProbe) {
     std::unique_ptr<CServerKeeper> keeper;
     ASSERT_EQ(Create(Describe(kLate, kLatePort), &keeper), 0);
     EXPECT_EQ(prompter_.Lines(),
-              std::vector<std::string>{"Connect error|Connecting to the device error.\nDo you want to try again?"});
+              std::vector<std::string>{"Connect timeout|Connecting to the device timeout.\nDo you want to try again?"});
     EXPECT_EQ(prompter_.BusyTexts().size(), 2u);
     ASSERT_NE(late, nullptr);
     size_t probes = 0;
@@ -147,16 +147,6 @@ TEST_F(ServerKeeperLab, AFailedConnectionAsksWhetherToTryAgain) {
         EXPECT_EQ(prompter_.BusyTexts().size(), c.attempts);
         EXPECT_EQ(prompter_.BusyShown(), 0);
     }
-}
-
-TEST_F(ServerKeeperLab, ALegacyDeviceIsNotSupportedYet) {
-    UseTables(ParamApi_GetAdapterTable(), standin::LegacyTable());
-    standin::modelName = "QN5200"; // a legacy model name the library rewrites to its successor
-    std::unique_ptr<CServerKeeper> keeper;
-    EXPECT_EQ(Create(Describe(kLegacy), &keeper), SERVER_KEEPER_E_LEGACY_FAMILY);
-    EXPECT_EQ(keeper, nullptr);
-    EXPECT_EQ(prompter_.Lines(), std::vector<std::string>{"Message|This model is not supported yet."});
-    EXPECT_EQ(Create(Describe(kOpen), &keeper), 0) << "the manager was released";
 }
 
 } // namespace

@@ -64,7 +64,6 @@ void ServerKeeperLab::SetUpTestSuite() {
         LockedLine(kGen7, lab::FixturePath("gen7-parameter-model.params")),
         LockedLine(kUnknown, lab::FixturePath("unknown-generation.params")),
         LockedLine(kPppoe, lab::FixturePath("pppoe-no-address.params")),
-        std::string("address=") + kLegacy + " auth=none params=" + lab::FixturePath("camera-no-httpversion.params"),
         LockedLine(kBadHex, "bad-hex.params"),
         LockedLine(kMoved, "moved.params"),
         LockedLine(kMovedTo, lab::FixturePath("gen2-general.params")),

@@ -29,7 +29,6 @@ constexpr char kGen6[] = "10.61.1.5";     // "Marlow" family, custom server, WPA
 constexpr char kGen7[] = "10.61.1.6";     // firmware character 7 on a parameter-model device
 constexpr char kUnknown[] = "10.61.1.7";  // firmware of no known generation
 constexpr char kPppoe[] = "10.61.1.8";    // PPPoE, still at 0.0.0.0
-constexpr char kLegacy[] = "10.61.1.9";   // reports no HTTP API version: a legacy device to the stand-in
 constexpr char kBadHex[] = "10.61.1.10";  // like kGen4 with a key that is no hexadecimal text
 constexpr char kMoved[] = "10.61.1.11";   // generation 2 whose own address is kMovedTo
 constexpr char kMovedTo[] = "10.61.1.12"; // answers echo (a device of its own)
