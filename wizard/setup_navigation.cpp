@@ -55,7 +55,8 @@ void CKX2DlgSetup::GoNext() {
         Select(next);
     if (smart_ && SelectedPage() == SetupPage::kWireless && flowState_.siteSurveyStarted == 0) {
         flowState_.siteSurveyStarted = 1;
-        if (auto* wireless = dynamic_cast<CWirelessPage*>(pages_[SetupPage::kWireless].get()))
+        const auto page = pages_.find(SetupPage::kWireless);
+        if (auto* wireless = page != pages_.end() ? dynamic_cast<CWirelessPage*>(page->second.get()) : nullptr)
             wireless->StartSiteSurvey();
     }
 }
