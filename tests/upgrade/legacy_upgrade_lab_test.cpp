@@ -2,8 +2,9 @@
 // the device information comes from where the family serves config.ini (configfile.cgi, parafile.html, FTP
 // on the port its mail/FTP page shows), the firmware goes whole to the FTP root under its work-file name, and
 // the device comes back from its restart with the new version and the network settings it had. Families 1
-// and 2 (the setparam form) are restarted by "System_reset=5" and told to keep their network; families 3
-// and 4 by an uploaded config.ini asking for the reset, and a second one ends it.
+// and 2 and the one listed family-3 model (the setparam form) are restarted by "System_reset=5" and told to
+// keep their network, a subnet and router filled in where config.ini had none; families 3 and 4 by an
+// uploaded config.ini asking for the reset, and a second one ends it ("No" for the QT line, else "NO").
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,31 +35,56 @@ constexpr uint32_t kBackWithinMs = 20000;
 constexpr uint32_t kRequestTimeoutMs = 10000;
 constexpr std::chrono::milliseconds kEventBudget = 5s;
 
+constexpr char kAnswered[] = "200";
+constexpr char kSetparam[] = "/cgi-bin/admin/setparam.cgi?";
+constexpr char kReset[] = "/cgi-bin/admin/setparam.cgi?System_reset=5";
+constexpr char kKeepNetwork[] = "/cgi-bin/admin/setparam.cgi?Network_resetip=0";
+// A family-1 config.ini whose subnet mask and router are empty (written for the run).
+constexpr char kBareNetworkTemplate[] = "bare-network.ini";
+
 struct Family {
-    int number;
-    const char* fixture;
-    const char* mac;
-    const char* address;
-    const char* oldVersion;
-    const char* newVersion;
+    std::string name;
+    std::string params; // a fixture of lab/fixtures, or one of RunFixtures()
+    std::string mac;
+    std::string address;
+    std::string oldVersion;
+    std::string newVersion;
     devsim::FirmwareKind kind;
-    const char* firmwareName; // the file the user chose
-    const char* workFile;     // what the device's FTP root gets
-    bool setparam;            // restarted by setparam.cgi, else by config.ini
+    std::string firmwareName; // the file the user chose
+    std::string workFile;     // what the device's FTP root gets
+    // The setparam requests the run sends; none for a restart by config.ini.
+    std::vector<std::string> setparam;
+    std::string resetEnded; // SYSTEM "reset system" after a restart by config.ini
+    // NETWORK subnet mask and router afterwards; empty: as before.
+    std::string subnet, router;
 };
 
-const Family kFamilies[] = {
-    {1, "legacy-family1.params", "0002D1001601", "10.61.22.1", "QN7120-LAB-0100", "QN7120-LAB-0200",
-     devsim::FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin", true},
-    {2, "legacy-family2.params", "0002D1001602", "10.61.22.2", "QN6130-LAB-0100", "QN6130-LAB-0200",
-     devsim::FirmwareKind::kPackage0, "QN6130-LAB-0200.pkg", "flash.pkg", true},
-    {3, "legacy-family3.params", "0002D1001603", "10.61.22.3", "QN3140-LAB-0100", "QN3140-LAB-0200",
-     devsim::FirmwareKind::kRawMarker, "flashall-QN3140.bin", "flashall.bin", false},
-    {4, "legacy-family4.params", "0002D1001604", "10.61.22.4", "QN2150-LAB-0100", "QN2150-LAB-0200",
-     devsim::FirmwareKind::kPackage0, "QN2150-LAB-0200.pkg", "flash.pkg", false},
-};
-
-void IgnoreProgress(void*, int32_t, uint32_t, const char*) {}
+std::vector<Family> Families() {
+    using devsim::FirmwareKind;
+    return {
+        {"family 1", lab::FixturePath("legacy-family1.params"), "0002D1001601", "10.61.22.1", "QN7120-LAB-0100",
+         "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin", {kReset, kKeepNetwork},
+         "", "", ""},
+        {"family 2", lab::FixturePath("legacy-family2.params"), "0002D1001602", "10.61.22.2", "QN6130-LAB-0100",
+         "QN6130-LAB-0200", FirmwareKind::kPackage0, "QN6130-LAB-0200.pkg", "flash.pkg", {kReset, kKeepNetwork},
+         "", "", ""},
+        {"family 3", lab::FixturePath("legacy-family3.params"), "0002D1001603", "10.61.22.3", "QN3140-LAB-0100",
+         "QN3140-LAB-0200", FirmwareKind::kRawMarker, "flashall-QN3140.bin", "flashall.bin", {}, "NO", "", ""},
+        {"family 4", lab::FixturePath("legacy-family4.params"), "0002D1001604", "10.61.22.4", "QN2150-LAB-0100",
+         "QN2150-LAB-0200", FirmwareKind::kPackage0, "QN2150-LAB-0200.pkg", "flash.pkg", {}, "NO", "", ""},
+        // The product line whose config.ini ends the reset with "No".
+        {"QT line", "qt3140.params", "0002D1001605", "10.61.22.5", "QN3140-LAB-0100", "QT3140-LAB-0200",
+         FirmwareKind::kRawMarker, "QT3140-LAB-0200.bin", "flash.bin", {}, "No", "", ""},
+        // The one listed family-3 model of the setparam form.
+        {"listed model", "qt3150.params", "0002D1001606", "10.61.22.6", "QN3140-LAB-0100", "QT3150-LAB-0200",
+         FirmwareKind::kRawMarker, "QT3150-LAB-0200.bin", "flash.bin", {kReset, kKeepNetwork}, "", "", ""},
+        // No subnet or router: the run fills them in.
+        {"no subnet or router", "bare-network.params", "0002D1001607", "10.61.22.7", "QN7120-LAB-0100",
+         "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin",
+         {kReset, std::string(kKeepNetwork) + "&Network_subnet=255.255.255.0&Network_router=10.61.22.7"}, "",
+         "255.255.255.0", "10.61.22.7"},
+    };
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,6 +92,29 @@ std::string ReadFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The parameter fixtures of the devices not in lab/fixtures; `dir` holds the bare-network template.
+std::vector<std::pair<std::string, std::string>> RunFixtures(const std::string& dir) {
+    std::string bare = ReadFile(lab::FixturePath("legacy-family1.ini"));
+    bare = Replaced(bare, "<subnet mask>\n255.255.0.0\n", "<subnet mask>\n\n");
+    bare = Replaced(bare, "<router>\n10.61.0.1\n", "<router>\n\n");
+    const std::string barePath = dir + "/" + kBareNetworkTemplate;
+    std::ofstream(barePath, std::ios::binary) << bare;
+    const std::string family3 = "legacy_config_template='" + lab::FixturePath("legacy-family3.ini") + "'\r\n";
+    return {
+        {"qt3140.params", family3 + "system_info_modelname='QT3140'\r\n"},
+        {"qt3150.params", family3 + "system_info_modelname='QT3150'\r\nlegacy_setparam='yes'\r\n"},
+        {"bare-network.params", "legacy_config_template='" + barePath + "'\r\nsystem_info_modelname='QN7120'\r\n"},
+    };
+}
+
+void IgnoreProgress(void*, int32_t, uint32_t, const char*) {}
 
 // The value line under "<item>" in the section `section` of a config.ini text.
 std::string Item(const std::string& text, const std::string& section, const std::string& item) {
@@ -90,23 +139,26 @@ size_t CountEvents(const lab::DeviceSimulator& simulator, const std::string& mac
     return count;
 }
 
-// The setparam requests with their queries.
+// The setparam requests the device carried out, with their queries (a request refused for its missing login
+// is sent again with it).
 std::vector<std::string> SetparamRequests(const lab::DeviceSimulator& simulator, const std::string& mac) {
     std::vector<std::string> urls;
     for (const auto& request : simulator.Requests(mac))
-        if (request.path == "/cgi-bin/admin/setparam.cgi")
-            urls.push_back(request.path + "?" + request.data);
+        if (kSetparam == request.path + "?" && request.status == kAnswered)
+            urls.push_back(kSetparam + request.data);
     return urls;
 }
 
 class LegacyUpgradeLab : public testing::Test {
   protected:
     static void SetUpTestSuite() {
+        templates_ = new ScopedTempDir("legacy-upgrade-templates");
         lab::DeviceSimulator::Options options;
-        for (const Family& family : kFamilies)
-            options.deviceLines.push_back(std::string("mac=") + family.mac + " address=" + family.address +
+        options.fixtures = RunFixtures(templates_->path());
+        for (const Family& family : Families())
+            options.deviceLines.push_back("mac=" + family.mac + " address=" + family.address +
                                           " auth=basic password=" + kPassword + " ftp reboot-ms=" + kRebootMs +
-                                          " params=" + lab::FixturePath(family.fixture));
+                                          " params=" + family.params);
         std::string error;
         simulator_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
@@ -114,6 +166,8 @@ class LegacyUpgradeLab : public testing::Test {
     static void TearDownTestSuite() {
         delete simulator_;
         simulator_ = nullptr;
+        delete templates_;
+        templates_ = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(simulator_, nullptr);
@@ -139,7 +193,7 @@ class LegacyUpgradeLab : public testing::Test {
 
     static UpgradeConnectSettings Device(const Family& family) {
         UpgradeConnectSettings device{};
-        std::snprintf(device.address, sizeof device.address, "%s", family.address);
+        std::snprintf(device.address, sizeof device.address, "%s", family.address.c_str());
         std::snprintf(device.user, sizeof device.user, "%s", kUser);
         std::snprintf(device.password, sizeof device.password, "%s", kPassword);
         device.httpPort = kHttpPort;
@@ -147,16 +201,18 @@ class LegacyUpgradeLab : public testing::Test {
     }
 
     static lab::DeviceSimulator* simulator_;
+    static ScopedTempDir* templates_;
     AsyncService* service_ = nullptr;
     UpgradeLib* lib_ = nullptr;
     ScopedTempDir dir_{"legacy-upgrade"};
 };
 
 lab::DeviceSimulator* LegacyUpgradeLab::simulator_ = nullptr;
+ScopedTempDir* LegacyUpgradeLab::templates_ = nullptr;
 
 TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
-    for (const Family& family : kFamilies) {
-        SCOPED_TRACE("family " + std::to_string(family.number));
+    for (const Family& family : Families()) {
+        SCOPED_TRACE(family.name);
         const std::string configPath = simulator_->FtpRoot(family.mac) + "/config.ini";
         const std::string before = ReadFile(configPath);
         devsim::FirmwareRecipe recipe;
@@ -170,12 +226,12 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         ASSERT_EQ(UpgradeLib_Connect(lib_, &device), 0);
         UpgradeDeviceInfo info{};
         ASSERT_EQ(UpgradeLib_GetDeviceInfo(lib_, &info), 0);
-        EXPECT_STREQ(info.firmwareVersion, family.oldVersion);
+        EXPECT_EQ(info.firmwareVersion, family.oldVersion);
         EXPECT_EQ(info.resetAddress, 1u); // "install enabled" NO: the device keeps its network settings
 
         const size_t mark = simulator_->Events().size();
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(UpgradeLib_Upgrade(lib_, firmware.c_str(), family.mac), 0);
+        EXPECT_EQ(UpgradeLib_Upgrade(lib_, firmware.c_str(), family.mac.c_str()), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
         UpgradeLib_Release(&lib_);
 
@@ -183,34 +239,31 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         EXPECT_TRUE(simulator_->Param(family.mac, "system_info_firmwareversion", &version));
         EXPECT_EQ(version, family.newVersion);
         EXPECT_EQ(CountEvents(*simulator_, family.mac, "firmware", mark), 1u);
+        EXPECT_EQ(CountEvents(*simulator_, family.mac, "reboot", mark), 1u);
         std::string address;
         EXPECT_TRUE(simulator_->Param(family.mac, "network_ipaddress", &address));
         EXPECT_EQ(address, family.address);
-        EXPECT_EQ(ReadFile(simulator_->FtpRoot(family.mac) + "/" + family.workFile).empty(), false)
-            << family.workFile;
+        EXPECT_FALSE(ReadFile(simulator_->FtpRoot(family.mac) + "/" + family.workFile).empty()) << family.workFile;
 
-        // The device completes an uploaded config.ini after the upload has ended.
-        const size_t uploads = family.setparam ? 0 : 2;
+        // The device completes an uploaded config.ini after the upload has ended: the reset asked for, then
+        // its end.
+        const size_t uploads = family.setparam.empty() ? 2 : 0;
         EXPECT_TRUE(WaitUntil(
             [&] { return CountEvents(*simulator_, family.mac, "config-upload", mark) >= uploads; }, kEventBudget));
-        const std::string after = ReadFile(configPath);
-        for (const char* item : {"ip address", "subnet mask", "router", "primary dns"})
-            EXPECT_EQ(Item(after, "NETWORK", item), Item(before, "NETWORK", item)) << item;
-        EXPECT_EQ(Item(after, "NETWORK", "install enabled"), "NO") << after;
-        EXPECT_EQ(Item(after, "SYSTEM", "software version"), family.newVersion);
-
-        const std::vector<std::string> setparam = SetparamRequests(*simulator_, family.mac);
-        if (family.setparam) {
-            const std::vector<std::string> expected = {"/cgi-bin/admin/setparam.cgi?System_reset=5",
-                                                       "/cgi-bin/admin/setparam.cgi?Network_resetip=0"};
-            EXPECT_EQ(setparam, expected);
-        } else {
-            EXPECT_TRUE(setparam.empty());
-            // The reset asked for, then its end.
-            EXPECT_EQ(Item(after, "SYSTEM", "reset system"), "NO") << after;
-        }
         EXPECT_EQ(CountEvents(*simulator_, family.mac, "config-upload", mark), uploads);
-        EXPECT_EQ(CountEvents(*simulator_, family.mac, "reboot", mark), 1u);
+        const std::string after = ReadFile(configPath);
+        EXPECT_EQ(SetparamRequests(*simulator_, family.mac), family.setparam);
+        if (family.setparam.empty())
+            EXPECT_EQ(Item(after, "SYSTEM", "reset system"), family.resetEnded) << after;
+        EXPECT_EQ(Item(after, "SYSTEM", "software version"), family.newVersion);
+        EXPECT_EQ(Item(after, "NETWORK", "install enabled"), family.resetEnded.empty() ? "NO" : family.resetEnded)
+            << after;
+        for (const char* item : {"ip address", "primary dns", "http port", "ftp port"})
+            EXPECT_EQ(Item(after, "NETWORK", item), Item(before, "NETWORK", item)) << item;
+        EXPECT_EQ(Item(after, "NETWORK", "subnet mask"),
+                  family.subnet.empty() ? Item(before, "NETWORK", "subnet mask") : family.subnet);
+        EXPECT_EQ(Item(after, "NETWORK", "router"),
+                  family.router.empty() ? Item(before, "NETWORK", "router") : family.router);
     }
 }
 
