@@ -39,8 +39,9 @@ constexpr char kAnswered[] = "200";
 constexpr char kSetparam[] = "/cgi-bin/admin/setparam.cgi?";
 constexpr char kReset[] = "/cgi-bin/admin/setparam.cgi?System_reset=5";
 constexpr char kKeepNetwork[] = "/cgi-bin/admin/setparam.cgi?Network_resetip=0";
-// A family-1 config.ini whose subnet mask and router are empty (written for the run).
+// Family-1 config.ini files written for the run: subnet mask and router empty; install enabled YES.
 constexpr char kBareNetworkTemplate[] = "bare-network.ini";
+constexpr char kDhcpStartTemplate[] = "dhcp-start.ini";
 
 struct Family {
     std::string name;
@@ -55,8 +56,11 @@ struct Family {
     // The setparam requests the run sends; none for a restart by config.ini.
     std::vector<std::string> setparam;
     std::string resetEnded; // SYSTEM "reset system" after a restart by config.ini
+    std::string install;    // NETWORK "install enabled" afterwards
     // NETWORK subnet mask and router afterwards; empty: as before.
     std::string subnet, router;
+    uint32_t resetAddress = 1; // "install enabled" NO: the device keeps its network settings
+    size_t reboots = 1;
 };
 
 std::vector<Family> Families() {
@@ -64,25 +68,29 @@ std::vector<Family> Families() {
     return {
         {"family 1", lab::FixturePath("legacy-family1.params"), "0002D1001601", "10.61.22.1", "QN7120-LAB-0100",
          "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin", {kReset, kKeepNetwork},
-         "", "", ""},
+         "", "NO", "", ""},
         {"family 2", lab::FixturePath("legacy-family2.params"), "0002D1001602", "10.61.22.2", "QN6130-LAB-0100",
          "QN6130-LAB-0200", FirmwareKind::kPackage0, "QN6130-LAB-0200.pkg", "flash.pkg", {kReset, kKeepNetwork},
-         "", "", ""},
+         "", "NO", "", ""},
         {"family 3", lab::FixturePath("legacy-family3.params"), "0002D1001603", "10.61.22.3", "QN3140-LAB-0100",
-         "QN3140-LAB-0200", FirmwareKind::kRawMarker, "flashall-QN3140.bin", "flashall.bin", {}, "NO", "", ""},
+         "QN3140-LAB-0200", FirmwareKind::kRawMarker, "flashall-QN3140.bin", "flashall.bin", {}, "NO", "NO", "", ""},
         {"family 4", lab::FixturePath("legacy-family4.params"), "0002D1001604", "10.61.22.4", "QN2150-LAB-0100",
-         "QN2150-LAB-0200", FirmwareKind::kPackage0, "QN2150-LAB-0200.pkg", "flash.pkg", {}, "NO", "", ""},
+         "QN2150-LAB-0200", FirmwareKind::kPackage0, "QN2150-LAB-0200.pkg", "flash.pkg", {}, "NO", "NO", "", ""},
         // The product line whose config.ini ends the reset with "No".
         {"QT line", "qt3140.params", "0002D1001605", "10.61.22.5", "QN3140-LAB-0100", "QT3140-LAB-0200",
-         FirmwareKind::kRawMarker, "QT3140-LAB-0200.bin", "flash.bin", {}, "No", "", ""},
+         FirmwareKind::kRawMarker, "QT3140-LAB-0200.bin", "flash.bin", {}, "No", "No", "", ""},
         // The one listed family-3 model of the setparam form.
         {"listed model", "qt3150.params", "0002D1001606", "10.61.22.6", "QN3140-LAB-0100", "QT3150-LAB-0200",
-         FirmwareKind::kRawMarker, "QT3150-LAB-0200.bin", "flash.bin", {kReset, kKeepNetwork}, "", "", ""},
+         FirmwareKind::kRawMarker, "QT3150-LAB-0200.bin", "flash.bin", {kReset, kKeepNetwork}, "", "NO", "", ""},
         // No subnet or router: the run fills them in.
         {"no subnet or router", "bare-network.params", "0002D1001607", "10.61.22.7", "QN7120-LAB-0100",
          "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin",
          {kReset, std::string(kKeepNetwork) + "&Network_subnet=255.255.255.0&Network_router=10.61.22.7"}, "",
-         "255.255.255.0", "10.61.22.7"},
+         "NO", "255.255.255.0", "10.61.22.7"},
+        // A device that takes its address at start is told to go on doing so, and restarts for it.
+        {"address at start", "dhcp-start.params", "0002D1001608", "10.61.22.8", "QN7120-LAB-0100",
+         "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin",
+         {kReset, "/cgi-bin/admin/setparam.cgi?Network_resetip=1&System_reset=1"}, "", "YES", "", "", 0, 2},
     };
 }
 
@@ -99,18 +107,28 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// The parameter fixtures of the devices not in lab/fixtures; `dir` holds the bare-network template.
+// A family-1 device of the template dir/name: family 1's config.ini with one change.
+std::string Family1Variant(const std::string& dir, const char* name, const std::vector<std::string>& from,
+                           const std::vector<std::string>& to) {
+    std::string text = ReadFile(lab::FixturePath("legacy-family1.ini"));
+    for (size_t i = 0; i < from.size(); ++i)
+        text = Replaced(text, from[i], to[i]);
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return "legacy_config_template='" + path + "'\r\nsystem_info_modelname='QN7120'\r\n";
+}
+
+// The parameter fixtures of the devices not in lab/fixtures; `dir` holds their templates.
 std::vector<std::pair<std::string, std::string>> RunFixtures(const std::string& dir) {
-    std::string bare = ReadFile(lab::FixturePath("legacy-family1.ini"));
-    bare = Replaced(bare, "<subnet mask>\n255.255.0.0\n", "<subnet mask>\n\n");
-    bare = Replaced(bare, "<router>\n10.61.0.1\n", "<router>\n\n");
-    const std::string barePath = dir + "/" + kBareNetworkTemplate;
-    std::ofstream(barePath, std::ios::binary) << bare;
     const std::string family3 = "legacy_config_template='" + lab::FixturePath("legacy-family3.ini") + "'\r\n";
     return {
         {"qt3140.params", family3 + "system_info_modelname='QT3140'\r\n"},
         {"qt3150.params", family3 + "system_info_modelname='QT3150'\r\nlegacy_setparam='yes'\r\n"},
-        {"bare-network.params", "legacy_config_template='" + barePath + "'\r\nsystem_info_modelname='QN7120'\r\n"},
+        {"bare-network.params",
+         Family1Variant(dir, kBareNetworkTemplate, {"<subnet mask>\n255.255.0.0\n", "<router>\n10.61.0.1\n"},
+                        {"<subnet mask>\n\n", "<router>\n\n"})},
+        {"dhcp-start.params",
+         Family1Variant(dir, kDhcpStartTemplate, {"<install enabled>\nNO\n"}, {"<install enabled>\nYES\n"})},
     };
 }
 
@@ -227,7 +245,7 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         UpgradeDeviceInfo info{};
         ASSERT_EQ(UpgradeLib_GetDeviceInfo(lib_, &info), 0);
         EXPECT_EQ(info.firmwareVersion, family.oldVersion);
-        EXPECT_EQ(info.resetAddress, 1u); // "install enabled" NO: the device keeps its network settings
+        EXPECT_EQ(info.resetAddress, family.resetAddress);
 
         const size_t mark = simulator_->Events().size();
         const auto started = std::chrono::steady_clock::now();
@@ -239,7 +257,9 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         EXPECT_TRUE(simulator_->Param(family.mac, "system_info_firmwareversion", &version));
         EXPECT_EQ(version, family.newVersion);
         EXPECT_EQ(CountEvents(*simulator_, family.mac, "firmware", mark), 1u);
-        EXPECT_EQ(CountEvents(*simulator_, family.mac, "reboot", mark), 1u);
+        EXPECT_TRUE(WaitUntil([&] { return CountEvents(*simulator_, family.mac, "reboot", mark) >= family.reboots; },
+                              kEventBudget));
+        EXPECT_EQ(CountEvents(*simulator_, family.mac, "reboot", mark), family.reboots);
         std::string address;
         EXPECT_TRUE(simulator_->Param(family.mac, "network_ipaddress", &address));
         EXPECT_EQ(address, family.address);
@@ -256,8 +276,7 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         if (family.setparam.empty())
             EXPECT_EQ(Item(after, "SYSTEM", "reset system"), family.resetEnded) << after;
         EXPECT_EQ(Item(after, "SYSTEM", "software version"), family.newVersion);
-        EXPECT_EQ(Item(after, "NETWORK", "install enabled"), family.resetEnded.empty() ? "NO" : family.resetEnded)
-            << after;
+        EXPECT_EQ(Item(after, "NETWORK", "install enabled"), family.install) << after;
         for (const char* item : {"ip address", "primary dns", "http port", "ftp port"})
             EXPECT_EQ(Item(after, "NETWORK", item), Item(before, "NETWORK", item)) << item;
         EXPECT_EQ(Item(after, "NETWORK", "subnet mask"),
