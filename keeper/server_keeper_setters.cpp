@@ -97,6 +97,10 @@ int32_t CServerKeeper::SetManualDateTime(const std::string& date, const std::str
 int32_t CServerKeeper::SetNetworkType(uint32_t type) {
     if (type > kPppoeNetwork)
         return OS_E_BAD_ARGUMENT;
+    // A device without "network_type" knows no PPPoE and is always on the LAN: choosing the LAN has nothing
+    // to write there, while choosing PPPoE is queued and refused like any parameter the device lacks.
+    if (!settings_.pppoeCapable && type != kPppoeNetwork)
+        return SERVER_OK;
     const std::string value = parameterModel_ ? (type == kPppoeNetwork ? "pppoe" : "lan") : std::to_string(type);
     const int32_t result = QueueParam("network_type", value);
     if (result == SERVER_OK)
@@ -195,8 +199,11 @@ int32_t CServerKeeper::SetRtpAudioPort(uint32_t port) {
     return result;
 }
 
-// Written as "1" / "0" whatever the device's own spelling of booleans.
+// Written as "1" / "0" whatever the device's own spelling of booleans. A device without the setting never
+// forwards, so turning it off has nothing to write there.
 int32_t CServerKeeper::SetUpnpPortForwarding(bool enabled) {
+    if (!settings_.upnpCapable && !enabled)
+        return SERVER_OK;
     const int32_t result = QueueParam("upnpportforwarding_enable", enabled ? "1" : "0");
     if (result == SERVER_OK)
         settings_.upnpEnabled = enabled;

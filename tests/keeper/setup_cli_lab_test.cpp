@@ -39,7 +39,10 @@ const SimDevice kSmartApplied = {"00AA58000005", "10.61.12.5", ""};
 const std::string kGen3Extra = "params=" + lab::FixturePath("gen3-oem-wpa2.params");
 const SimDevice kDdnsGen2 = {"00AA58000006", "10.61.8.6", ""};
 const SimDevice kDdnsGen3 = {"00AA58000007", "10.61.8.7", kGen3Extra.c_str()};
-const SimDevice kDevices[] = {kDryRun, kApplied, kRefusing, kSmartDryRun, kSmartApplied, kDdnsGen2, kDdnsGen3};
+// A device without "network_type" (always on the LAN, PPPoE not offered).
+const SimDevice kSmartNoNetworkType = {"00AA58000008", "10.61.12.8", kGen3Extra.c_str()};
+const SimDevice kDevices[] = {kDryRun,       kApplied,  kRefusing, kSmartDryRun,
+                              kSmartApplied, kDdnsGen2, kDdnsGen3, kSmartNoNetworkType};
 constexpr char kMovedTo[] = "10.61.8.21";
 
 constexpr char kRootPassword[] = "New-root.pw1";
@@ -270,6 +273,23 @@ TEST_F(SetupCli, SmartSetupBringsTheDeviceBackAtTheSuggestedAddressWithThePcsNet
     EXPECT_EQ(Param(kSmartApplied, "network_subnet"), "255.255.0.0");
     EXPECT_EQ(Param(kSmartApplied, "network_router"), lab::Current().routerIp);
     EXPECT_EQ(Param(kSmartApplied, "network_dns1"), lab::Current().routerIp);
+}
+
+// The LAN the smart decisions choose has nothing to write on a device that knows no network type, so its
+// new address is all that changes.
+TEST_F(SetupCli, SmartSetupMovesADeviceThatKnowsNoNetworkType) {
+    const size_t mark = simulator_->EventCount();
+    const ProgramRun run = Cli({"setup", "--smart", "--mac", kSmartNoNetworkType.mac});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string suggested = SuggestedAddress(run.out);
+    ASSERT_FALSE(suggested.empty()) << run.out;
+
+    lab::DeviceSimulator::Event up;
+    ASSERT_TRUE(simulator_->WaitForEvent(kSmartNoNetworkType.mac, "up", mark, kEventBudget, &up));
+    EXPECT_EQ(up.address, suggested);
+    EXPECT_EQ(Param(kSmartNoNetworkType, "network_ipaddress"), suggested);
+    for (const std::string& sent : SetParams(kSmartNoNetworkType))
+        EXPECT_EQ(sent.find("network_type"), std::string::npos) << sent;
 }
 
 } // namespace
