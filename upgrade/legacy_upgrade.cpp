@@ -98,30 +98,18 @@ int32_t SetNetworkAfterRestart(const UpgradeLib& lib) {
     return RequestDevice(lib, url.c_str());
 }
 
-int32_t RestartBySetparam(const UpgradeLib& lib, const char* macText) {
-    int32_t result = RequestDevice(lib, kResetUrl);
-    if (result != 0)
-        return result;
+// Once the restart was asked for (`asked`: 0 or the failure of asking), the wait for the device.
+int32_t WaitAfterAsking(const UpgradeLib& lib, int32_t asked, const char* macText) {
+    if (asked != 0)
+        return asked;
     Report(lib, UPGRADE_STEP_RESTART);
-    result = WaitForDevice(lib, macText);
-    if (result != 0)
-        return result;
-    result = SetNetworkAfterRestart(lib);
-    TraceCode(lib, "UPG_LEGACY_NETWORK", result);
-    return result;
+    return WaitForDevice(lib, macText);
 }
 
-int32_t RestartByConfigFile(const UpgradeLib& lib, const char* macText) {
-    int32_t result = UploadConfig(lib, kResetAskedText);
-    if (result != 0)
-        return result;
-    Report(lib, UPGRADE_STEP_RESTART);
-    result = WaitForDevice(lib, macText);
-    if (result != 0)
-        return result;
+const char* ResetEndedText(const std::string& model) {
     const bool titleCase =
-        strncasecmp(lib.legacy.model.c_str(), brand::kLegacyTitleCaseConfigPrefix, kProductLinePrefixLength) == 0;
-    return UploadConfig(lib, titleCase ? kResetEndedTitleCaseText : kResetEndedText);
+        strncasecmp(model.c_str(), brand::kLegacyTitleCaseConfigPrefix, kProductLinePrefixLength) == 0;
+    return titleCase ? kResetEndedTitleCaseText : kResetEndedText;
 }
 
 } // namespace
@@ -169,12 +157,21 @@ int32_t LegacyUpgrade(const UpgradeLib& lib, const PrivateFolder& folder, const 
     if (result != 0)
         return result;
     Report(lib, UPGRADE_STEP_RESTART);
-    if (lib.legacy.setparam)
-        return RestartBySetparam(lib, macText);
+    if (lib.legacy.setparam) {
+        result = WaitAfterAsking(lib, RequestDevice(lib, kResetUrl), macText);
+        if (result != 0)
+            return result;
+        result = SetNetworkAfterRestart(lib);
+        TraceCode(lib, "UPG_LEGACY_NETWORK", result);
+        return result;
+    }
     // An older model restarts by config.ini only where its configuration has the item for it.
     if (!HasConfigItem(lib.legacy.configText, kSystem, kResetSystem))
         return 0;
-    return RestartByConfigFile(lib, macText);
+    result = WaitAfterAsking(lib, UploadConfig(lib, kResetAskedText), macText);
+    if (result != 0)
+        return result;
+    return UploadConfig(lib, ResetEndedText(lib.legacy.model));
 }
 
 } // namespace upgrade

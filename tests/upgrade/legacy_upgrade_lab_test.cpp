@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,28 +170,7 @@ std::vector<std::string> SetparamRequests(const lab::DeviceSimulator& simulator,
 
 class LegacyUpgradeLab : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        templates_ = new ScopedTempDir("legacy-upgrade-templates");
-        lab::DeviceSimulator::Options options;
-        options.fixtures = RunFixtures(templates_->path());
-        for (const Family& family : Families())
-            options.deviceLines.push_back("mac=" + family.mac + " address=" + family.address +
-                                          " auth=basic password=" + kPassword + " ftp reboot-ms=" + kRebootMs +
-                                          " params=" + family.params);
-        std::string error;
-        simulator_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error).release();
-        ASSERT_NE(simulator_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete simulator_;
-        simulator_ = nullptr;
-        delete templates_;
-        templates_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(simulator_, nullptr);
-        ASSERT_EQ(AsyncService_Initial(&service_, 1), 0);
-    }
+    void SetUp() override { ASSERT_EQ(AsyncService_Initial(&service_, 1), 0); }
     void TearDown() override {
         if (lib_)
             UpgradeLib_Release(&lib_);
@@ -218,20 +198,28 @@ class LegacyUpgradeLab : public testing::Test {
         return device;
     }
 
-    static lab::DeviceSimulator* simulator_;
-    static ScopedTempDir* templates_;
     AsyncService* service_ = nullptr;
     UpgradeLib* lib_ = nullptr;
     ScopedTempDir dir_{"legacy-upgrade"};
 };
 
-lab::DeviceSimulator* LegacyUpgradeLab::simulator_ = nullptr;
-ScopedTempDir* LegacyUpgradeLab::templates_ = nullptr;
 
 TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
+    const ScopedTempDir templates("legacy-upgrade-templates");
+    lab::DeviceSimulator::Options options;
+    options.fixtures = RunFixtures(templates.path());
+    for (const Family& family : Families())
+        options.deviceLines.push_back("mac=" + family.mac + " address=" + family.address + " auth=basic password=" +
+                                      kPassword + " ftp reboot-ms=" + kRebootMs + " params=" + family.params);
+    std::string error;
+    const std::unique_ptr<lab::DeviceSimulator> devices =
+        lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error);
+    ASSERT_NE(devices, nullptr) << error;
+    const lab::DeviceSimulator& simulator = *devices;
+
     for (const Family& family : Families()) {
         SCOPED_TRACE(family.name);
-        const std::string configPath = simulator_->FtpRoot(family.mac) + "/config.ini";
+        const std::string configPath = simulator.FtpRoot(family.mac) + "/config.ini";
         const std::string before = ReadFile(configPath);
         devsim::FirmwareRecipe recipe;
         recipe.kind = family.kind;
@@ -247,32 +235,32 @@ TEST_F(LegacyUpgradeLab, EveryFamilyComesBackWithTheNewVersionAndItsNetwork) {
         EXPECT_EQ(info.firmwareVersion, family.oldVersion);
         EXPECT_EQ(info.resetAddress, family.resetAddress);
 
-        const size_t mark = simulator_->Events().size();
+        const size_t mark = simulator.Events().size();
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(UpgradeLib_Upgrade(lib_, firmware.c_str(), family.mac.c_str()), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
         UpgradeLib_Release(&lib_);
 
         std::string version;
-        EXPECT_TRUE(simulator_->Param(family.mac, "system_info_firmwareversion", &version));
+        EXPECT_TRUE(simulator.Param(family.mac, "system_info_firmwareversion", &version));
         EXPECT_EQ(version, family.newVersion);
-        EXPECT_EQ(CountEvents(*simulator_, family.mac, "firmware", mark), 1u);
-        EXPECT_TRUE(WaitUntil([&] { return CountEvents(*simulator_, family.mac, "reboot", mark) >= family.reboots; },
+        EXPECT_EQ(CountEvents(simulator, family.mac, "firmware", mark), 1u);
+        EXPECT_TRUE(WaitUntil([&] { return CountEvents(simulator, family.mac, "reboot", mark) >= family.reboots; },
                               kEventBudget));
-        EXPECT_EQ(CountEvents(*simulator_, family.mac, "reboot", mark), family.reboots);
+        EXPECT_EQ(CountEvents(simulator, family.mac, "reboot", mark), family.reboots);
         std::string address;
-        EXPECT_TRUE(simulator_->Param(family.mac, "network_ipaddress", &address));
+        EXPECT_TRUE(simulator.Param(family.mac, "network_ipaddress", &address));
         EXPECT_EQ(address, family.address);
-        EXPECT_FALSE(ReadFile(simulator_->FtpRoot(family.mac) + "/" + family.workFile).empty()) << family.workFile;
+        EXPECT_FALSE(ReadFile(simulator.FtpRoot(family.mac) + "/" + family.workFile).empty()) << family.workFile;
 
         // The device completes an uploaded config.ini after the upload has ended: the reset asked for, then
         // its end.
         const size_t uploads = family.setparam.empty() ? 2 : 0;
         EXPECT_TRUE(WaitUntil(
-            [&] { return CountEvents(*simulator_, family.mac, "config-upload", mark) >= uploads; }, kEventBudget));
-        EXPECT_EQ(CountEvents(*simulator_, family.mac, "config-upload", mark), uploads);
+            [&] { return CountEvents(simulator, family.mac, "config-upload", mark) >= uploads; }, kEventBudget));
+        EXPECT_EQ(CountEvents(simulator, family.mac, "config-upload", mark), uploads);
         const std::string after = ReadFile(configPath);
-        EXPECT_EQ(SetparamRequests(*simulator_, family.mac), family.setparam);
+        EXPECT_EQ(SetparamRequests(simulator, family.mac), family.setparam);
         if (family.setparam.empty())
             EXPECT_EQ(Item(after, "SYSTEM", "reset system"), family.resetEnded) << after;
         EXPECT_EQ(Item(after, "SYSTEM", "software version"), family.newVersion);
