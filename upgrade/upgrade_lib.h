@@ -1,7 +1,9 @@
 /* The firmware upgrade of one device: learn the device's FTP port over HTTP, identify the firmware file,
  * prepare the files to send in a private temporary folder, log in to the device's FTP server, remove the old
  * files, upload the new ones, ask the device to restart when the firmware came as a package of type 2, and
- * wait until it has gone down and come back. Every step is reported to the progress callback.
+ * wait until it has gone down and come back. Every step is reported to the progress callback. A legacy
+ * device (its information read from a config.ini naming a legacy model line) takes the file whole and is
+ * restarted its own way (upgrade/legacy_upgrade.h).
  *
  * A context serves one device from one thread: UpgradeLib_Initial, UpgradeLib_Connect, one or more
  * UpgradeLib_Upgrade runs, UpgradeLib_Release. Every function returns 0 or a code of upgrade/upgrade_result.h
@@ -120,7 +122,8 @@ typedef struct UpgradeLib UpgradeLib;
 
 int32_t UpgradeLib_Initial(UpgradeLib** outLib, const UpgradeLibSettings* settings);
 /* Reads the device information: the new and the old getparam form, configfile.cgi, parafile.html, then
- * config.ini over FTP. 0, or the last source's failure. */
+ * config.ini over FTP; a configuration text that names a legacy model makes the device a legacy one. 0, or
+ * the last source's failure. */
 int32_t UpgradeLib_Connect(UpgradeLib* lib, const UpgradeConnectSettings* settings);
 /* After a successful connect. */
 int32_t UpgradeLib_GetDeviceInfo(const UpgradeLib* lib, UpgradeDeviceInfo* info);
