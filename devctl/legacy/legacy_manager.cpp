@@ -171,8 +171,10 @@ int32_t LegacyManager_Update(LegacyManager* manager) {
     if (!manager->device)
         return LEGACY_E_NOT_OPENED;
     const int32_t result = LegacyDevice_SaveConfig(manager->device);
-    // A save that could not connect dropped the work file: the next access loads the configuration again.
-    if (result == LEGACY_E_NOT_OPENED || result == LEGACY_TRANSPORT_E_OPEN)
+    // A save that could not connect (or found no work file) leaves the device without its configuration:
+    // the next access loads it again.
+    if (result == LEGACY_E_NOT_OPENED || result == LEGACY_TRANSPORT_E_OPEN || result == LEGACY_E_FTP_REFUSED ||
+        result == LEGACY_E_FTP_TIMEOUT)
         manager->loaded = false;
     return result;
 }

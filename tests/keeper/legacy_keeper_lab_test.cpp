@@ -122,7 +122,7 @@ TEST_F(LegacyKeeperLab, EachFamilyLoadsAndTakesABatchThroughItsReboot) {
     }
 }
 
-TEST_F(LegacyKeeperLab, ADeviceWithoutGetparamCacheIsReadAsALegacyDevice) {
+TEST_F(LegacyKeeperLab, ADeviceWithoutGetparamCacheIsReadThroughTheLegacyNameTable) {
     ServerInfo info{};
     std::snprintf(info.host, sizeof info.host, "%s", kProbed.address);
     std::snprintf(info.password, sizeof info.password, "%s", kFactoryPassword);
@@ -163,6 +163,17 @@ TEST_F(LegacyKeeperLab, ADeviceWithoutGetparamCacheIsReadAsALegacyDevice) {
               SERVER_E_PARAM_NOT_FOUND);
     EXPECT_EQ(ServerManager_SetParamValue(manager, "network_http_alternateport", "8080", 0),
               SERVER_E_LEGACY_UNKNOWN_NAME);
+    // An item the device's file lacks is created only when it need not exist.
+    EXPECT_EQ(ServerManager_SetParamValue(manager, "network_publicip", "203.0.113.9", 1), SERVER_E_PARAM_NOT_FOUND);
+    ASSERT_EQ(ServerManager_SetParamValue(manager, "network_publicip", "203.0.113.9", 0), 0);
+    size = sizeof value;
+    ASSERT_EQ(ServerManager_GetParamValue(manager, "network_publicip", value, &size), 0);
+    EXPECT_STREQ(value, "203.0.113.9");
+    // A group name lists its members.
+    char members[512];
+    size = sizeof members;
+    ASSERT_EQ(ServerManager_GetParamValue(manager, "upnp", members, &size), 0);
+    EXPECT_EQ(std::string(members, size), std::string("enable\0customenable\0servername\0\0", 32));
     EXPECT_EQ(ServerManager_Release(&manager), 0);
 }
 
