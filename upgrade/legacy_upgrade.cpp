@@ -39,10 +39,10 @@ constexpr char kDefaultSubnet[] = "&Network_subnet=255.255.255.0";
 constexpr char kRouterPrefix[] = "&Network_router=";
 constexpr char kAddressAtStartUrl[] = "/cgi-bin/admin/setparam.cgi?Network_resetip=1&System_reset=1";
 
-// The older models' config.ini uploads: the restart with the firmware's installation, and its end.
+// The older models' config.ini uploads: the restart with the firmware's installation, and its end, whose
+// two values are filled in.
 constexpr char kResetAskedText[] = "[SYSTEM]\n<reset system>\nYES\n[NETWORK]\n<install enabled>\nYES\n";
-constexpr char kResetEndedText[] = "[SYSTEM]\n<reset system>\nNO\n\n[NETWORK]\n<install enabled>\nNO\n";
-constexpr char kResetEndedTitleCaseText[] = "[SYSTEM]\n<reset system>\nNo\n\n[NETWORK]\n<install enabled>\nNo\n";
+constexpr char kResetEndedFormat[] = "[SYSTEM]\n<reset system>\n%s\n\n[NETWORK]\n<install enabled>\n%s\n";
 
 bool TakesSetparamForm(const std::string& model) {
     if (model.size() > kModelDigit && model[kModelDigit] >= '4' && model[kModelDigit] <= '9')
@@ -106,10 +106,18 @@ int32_t WaitAfterAsking(const UpgradeLib& lib, int32_t asked, const char* macTex
     return WaitForDevice(lib, macText);
 }
 
-const char* ResetEndedText(const std::string& model) {
+// The end of an older model's upgrade: no more reset, and "install enabled" back as the device had it
+// before, so that a device taking its address at start goes on doing so (an end that always turned it off
+// would leave such a device on an old fixed address). One product line spells its words in title case.
+std::string ResetEndedText(const UpgradeLib& lib) {
     const bool titleCase =
-        strncasecmp(model.c_str(), brand::kLegacyTitleCaseConfigPrefix, kProductLinePrefixLength) == 0;
-    return titleCase ? kResetEndedTitleCaseText : kResetEndedText;
+        strncasecmp(lib.legacy.model.c_str(), brand::kLegacyTitleCaseConfigPrefix, kProductLinePrefixLength) == 0;
+    const char* no = titleCase ? "No" : "NO";
+    const char* yes = titleCase ? "Yes" : "YES";
+    const char* install = lib.info.resetAddress == 0 ? yes : no;
+    char text[sizeof kResetEndedFormat + 8];
+    std::snprintf(text, sizeof text, kResetEndedFormat, no, install);
+    return text;
 }
 
 } // namespace
@@ -171,7 +179,7 @@ int32_t LegacyUpgrade(const UpgradeLib& lib, const PrivateFolder& folder, const 
     result = WaitAfterAsking(lib, UploadConfig(lib, kResetAskedText), macText);
     if (result != 0)
         return result;
-    return UploadConfig(lib, ResetEndedText(lib.legacy.model));
+    return UploadConfig(lib, ResetEndedText(lib).c_str());
 }
 
 } // namespace upgrade

@@ -40,9 +40,11 @@ constexpr char kAnswered[] = "200";
 constexpr char kSetparam[] = "/cgi-bin/admin/setparam.cgi?";
 constexpr char kReset[] = "/cgi-bin/admin/setparam.cgi?System_reset=5";
 constexpr char kKeepNetwork[] = "/cgi-bin/admin/setparam.cgi?Network_resetip=0";
-// Family-1 config.ini files written for the run: subnet mask and router empty; install enabled YES.
+// config.ini files written for the run: family 1 with subnet mask and router empty, families 1 and 3 with
+// install enabled YES.
 constexpr char kBareNetworkTemplate[] = "bare-network.ini";
 constexpr char kDhcpStartTemplate[] = "dhcp-start.ini";
+constexpr char kOlderDhcpStartTemplate[] = "older-dhcp-start.ini";
 
 struct Family {
     std::string name;
@@ -92,6 +94,10 @@ std::vector<Family> Families() {
         {"address at start", "dhcp-start.params", "0002D1001608", "10.61.22.8", "QN7120-LAB-0100",
          "QN7120-LAB-0200", FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin", "flash.bin",
          {kReset, "/cgi-bin/admin/setparam.cgi?Network_resetip=1&System_reset=1"}, "", "YES", "", "", 0, 2},
+        // An older model that takes its address at start keeps doing so after the end of its reset.
+        {"older model, address at start", "older-dhcp-start.params", "0002D1001609", "10.61.22.9",
+         "QN3140-LAB-0100", "QN3140-LAB-0200", FirmwareKind::kRawMarker, "QN3140-LAB-0200.bin", "flash.bin", {},
+         "NO", "YES", "", "", 0},
     };
 }
 
@@ -108,15 +114,21 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// A family-1 device of the template dir/name: family 1's config.ini with one change.
-std::string Family1Variant(const std::string& dir, const char* name, const std::vector<std::string>& from,
-                           const std::vector<std::string>& to) {
-    std::string text = ReadFile(lab::FixturePath("legacy-family1.ini"));
+// A device of the template dir/name: the config.ini of the family fixture `family` ("legacy-familyN") with
+// one change, and the model `model`.
+std::string FamilyVariant(const std::string& dir, const char* name, const std::string& family, const char* model,
+                          const std::vector<std::string>& from, const std::vector<std::string>& to) {
+    std::string text = ReadFile(lab::FixturePath(family + ".ini"));
     for (size_t i = 0; i < from.size(); ++i)
         text = Replaced(text, from[i], to[i]);
     const std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
-    return "legacy_config_template='" + path + "'\r\nsystem_info_modelname='QN7120'\r\n";
+    return "legacy_config_template='" + path + "'\r\nsystem_info_modelname='" + model + "'\r\n";
+}
+
+std::string Family1Variant(const std::string& dir, const char* name, const std::vector<std::string>& from,
+                           const std::vector<std::string>& to) {
+    return FamilyVariant(dir, name, "legacy-family1", "QN7120", from, to);
 }
 
 // The parameter fixtures of the devices not in lab/fixtures; `dir` holds their templates.
@@ -130,6 +142,8 @@ std::vector<std::pair<std::string, std::string>> RunFixtures(const std::string& 
                         {"<subnet mask>\n\n", "<router>\n\n"})},
         {"dhcp-start.params",
          Family1Variant(dir, kDhcpStartTemplate, {"<install enabled>\nNO\n"}, {"<install enabled>\nYES\n"})},
+        {"older-dhcp-start.params", FamilyVariant(dir, kOlderDhcpStartTemplate, "legacy-family3", "QN3140",
+                                                  {"<install enabled>\nNO\n"}, {"<install enabled>\nYES\n"})},
     };
 }
 
