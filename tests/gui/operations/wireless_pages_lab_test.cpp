@@ -11,6 +11,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <memory>
 #include <string>
@@ -348,7 +349,7 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNe
 
 // A wrong key: the device does not join and the status page says so. Back on the wireless page (no second
 // automatic survey), Refresh lists the networks anew, and the network chosen again with the right key is
-// joined.
+// joined; so is the hidden network, once its name has been typed.
 TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
     SelectForSmartSetup(kFailMac, kFailIp);
     Lines afterFailure;
@@ -380,11 +381,31 @@ TEST_F(WirelessPagesInTheLab, AFailedJoinIsToldAndBackTriesAgain) {
         NextWithTheTest(wizard);
         ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
         EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectSuccess");
+
+        // The hidden network: its name is asked for, listed from then on, and the device joins it.
+        ASSERT_TRUE(ClickButton(wizard, "m_btnNetwork_WirelessUnplugBack"));
+        WindowWatch name("SSID for hidden AP", [](wxWindow& entry) {
+            for (wxWindow* child : entry.GetChildren())
+                if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+                    box->SetValue("hidden-net");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(&entry);
+            entry.GetEventHandler()->ProcessEvent(ok);
+        });
+        auto hiddenKey = KeyEntry("WPA Authentication", "m_textCtrlPreSharedKey", "m_btnPresharedKeyOK",
+                                  "hiddenpass1", nullptr);
+        ASSERT_TRUE(ChooseNetwork(wizard, ""));
+        EXPECT_TRUE(name.Acted());
+        EXPECT_TRUE(hiddenKey->Acted());
+        EXPECT_EQ(Column(wizard, 1)[1], "hidden-net");
+        NextWithTheTest(wizard);
+        ASSERT_EQ(ShownPanel(wizard), kStatusPanel);
+        EXPECT_EQ(StatusShown(wizard), "m_staticTextWirelessConnectSuccess");
         ClickButton(wizard, "m_btnNetwork_WirelessUnplugCancel");
     });
     EXPECT_EQ(afterFailure, Lines{kTestQuestion});
-    EXPECT_EQ(TakeMessages(), Lines{kTestQuestion});
-    EXPECT_EQ(DeviceEventCount(*devices_, kFailMac, "wlan-test-start"), 2u);
+    EXPECT_EQ(TakeMessages(), (Lines{kTestQuestion, kTestQuestion}));
+    EXPECT_EQ(DeviceEventCount(*devices_, kFailMac, "wlan-test-start"), 3u);
     EXPECT_EQ(DeviceEventCount(*devices_, kFailMac, "down"), 0u) << "a cancelled wizard applies nothing";
 }
 
