@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/labkit/device_lab.h"
@@ -205,8 +206,11 @@ class WirelessPagesInTheLab : public OperationsInLab {
         ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kTestTitle) == nullptr; }, kTestWithinMs));
     }
 
-    static std::string Param(const char* macHex, const char* name) {
-        return DeviceParam(*devices_, macHex, name);
+    // The device holds each of these parameters with its value.
+    static void ExpectOnDevice(const char* macHex,
+                               const std::vector<std::pair<const char*, const char*>>& params) {
+        for (const auto& [name, value] : params)
+            EXPECT_EQ(DeviceParam(*devices_, macHex, name), value) << macHex << " " << name;
     }
 
     static std::unique_ptr<lab::DeviceSimulator> devices_;
@@ -265,10 +269,10 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupJoinsAWpa2NetworkAndTheDeviceKeepsItAft
     EXPECT_EQ(DeviceEventCount(*devices_, kWpa2Mac, "down"), 1u);
     // Read back from the device after its reboot (at its DHCP lease).
     EXPECT_TRUE(DeviceCameUpAt(*devices_, kWpa2Mac, kWpa2LeaseIp));
-    EXPECT_EQ(Param(kWpa2Mac, "wireless_ssid"), "lab-wpa2");
-    EXPECT_EQ(Param(kWpa2Mac, "wireless_encrypt"), "3");
-    EXPECT_EQ(Param(kWpa2Mac, "wireless_presharedkey"), "wpa2passphrase");
-    EXPECT_EQ(Param(kWpa2Mac, "wireless_algorithm"), "AES");
+    ExpectOnDevice(kWpa2Mac, {{"wireless_ssid", "lab-wpa2"},
+                              {"wireless_encrypt", "3"},
+                              {"wireless_presharedkey", "wpa2passphrase"},
+                              {"wireless_algorithm", "AES"}});
     ASSERT_TRUE(NoSearchWaitShown());
 }
 
@@ -338,12 +342,12 @@ TEST_F(WirelessPagesInTheLab, ASmartSetupOnAWepDeviceRefusesWpa2AndJoinsTheWepNe
     EXPECT_EQ(wepDialogs, 2);
     EXPECT_EQ(atNext, Lines{kTestQuestion});
     ExpectApplied();
-    EXPECT_EQ(Param(kWepMac, "wireless_ssid"), "lab-wep");
-    EXPECT_EQ(Param(kWepMac, "wireless_encrypt"), "1");
-    // The authentication in the device's own spelling of what the join found.
-    EXPECT_EQ(Param(kWepMac, "wireless_authmode"), "Shared");
-    EXPECT_EQ(Param(kWepMac, "wireless_keyselect"), "3");
-    EXPECT_EQ(Param(kWepMac, "wireless_key3"), "abcde");
+    // The authentication (in the device's own spelling) and the key index that the join found.
+    ExpectOnDevice(kWepMac, {{"wireless_ssid", "lab-wep"},
+                             {"wireless_encrypt", "1"},
+                             {"wireless_authmode", "Shared"},
+                             {"wireless_keyselect", "3"},
+                             {"wireless_key3", "abcde"}});
     ASSERT_TRUE(NoSearchWaitShown());
 }
 
@@ -492,9 +496,9 @@ TEST_F(WirelessPagesInTheLab, TheClassicFormChecksTheChosenKeyAndItsSettingsEndO
                      "Invalid WEP Key Format|Please enter exactly 10 characters"}));
     EXPECT_EQ(noneChosen, Lines{});
     ExpectApplied();
-    EXPECT_EQ(Param(kManualMac, "wireless_ssid"), "lab-wpa2");
-    EXPECT_EQ(Param(kManualMac, "wireless_encrypt"), "2");
-    EXPECT_EQ(Param(kManualMac, "wireless_presharedkey"), "classicpass9");
+    ExpectOnDevice(kManualMac, {{"wireless_ssid", "lab-wpa2"},
+                                {"wireless_encrypt", "2"},
+                                {"wireless_presharedkey", "classicpass9"}});
     ASSERT_TRUE(NoSearchWaitShown());
 }
 
