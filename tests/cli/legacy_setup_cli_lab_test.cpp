@@ -1,7 +1,7 @@
-// setrova-cli info and setup on a simulated legacy device (setrova-devsim device in dev1, family 3,
-// config.ini as its settings), with the keeper's own waits: info prints what the load read through the
-// legacy name table, and an applied setup (host name, a fixed address, the root password) leaves the device
-// holding the new values after its reboot, where info finds it again with the new password.
+// setrova-cli info and setup on simulated legacy devices, one of each family (setrova-devsim devices in
+// dev1, config.ini as their settings), with the keeper's own waits: info prints what the load read through
+// the legacy name table, and an applied setup (host name, a fixed address, the root password) leaves each
+// device holding the new values after its reboot, where info finds it again with the new password.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,22 +20,37 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kMac[] = "00AA21000020";
-constexpr char kAddress[] = "10.61.21.20";
-constexpr char kMovedTo[] = "10.61.21.21";
 constexpr char kFactoryPassword[] = "legacy-pw";
 constexpr char kNewPassword[] = "New-root.pw3";
 constexpr auto kRunLimit = 400s; // beyond the keeper's own reboot wait
 constexpr auto kEventBudget = 15s;
+
+struct LegacyCase {
+    int family;
+    const char* model;
+    const char* fixture;
+    const char* mac;
+    const char* address;
+    const char* movedTo;
+    const char* auth;
+};
+
+const LegacyCase kCases[] = {
+    {1, "QN7120", "legacy-family1.params", "00AA21000020", "10.61.21.20", "10.61.21.30", "basic"},
+    {2, "QN6130", "legacy-family2.params", "00AA21000021", "10.61.21.21", "10.61.21.31", "basic"},
+    {3, "QN3140", "legacy-family3.params", "00AA21000022", "10.61.21.22", "10.61.21.32", "digest"},
+    {4, "QN2150", "legacy-family4.params", "00AA21000023", "10.61.21.23", "10.61.21.33", "basic"},
+};
 
 class LegacySetupCli : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         const lab::LabEnvironment& lab = lab::Current();
         lab::DeviceSimulator::Options options;
-        options.deviceLines.push_back(std::string("mac=") + kMac + " address=" + kAddress +
-                                      " auth=digest password=" + kFactoryPassword +
-                                      " ftp reboot-ms=1500 params=" + lab::FixturePath("legacy-family3.params"));
+        for (const LegacyCase& c : kCases)
+            options.deviceLines.push_back(std::string("mac=") + c.mac + " address=" + c.address + " auth=" + c.auth +
+                                          " password=" + kFactoryPassword +
+                                          " ftp reboot-ms=1500 params=" + lab::FixturePath(c.fixture));
         std::string error;
         simulator_ = lab::DeviceSimulator::Start(lab, lab.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
@@ -45,18 +60,18 @@ class LegacySetupCli : public testing::Test {
         simulator_ = nullptr;
     }
 
-    ProgramRun Cli(const std::string& command, const std::string& password, std::vector<std::string> args,
-                   const std::string& input = "") {
+    ProgramRun Cli(const LegacyCase& c, const std::string& command, const std::string& password,
+                   std::vector<std::string> args, const std::string& input = "") {
         const std::string file = dir_.path() + "/password";
         std::ofstream(file) << password << "\n";
-        std::vector<std::string> argv = {SETROVA_CLI_PATH, command, "--mac", kMac, "--password-file", file};
+        std::vector<std::string> argv = {SETROVA_CLI_PATH, command, "--mac", c.mac, "--password-file", file};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, kRunLimit, input);
     }
 
-    static std::string Param(const std::string& name) {
+    static std::string Param(const LegacyCase& c, const std::string& name) {
         std::string value;
-        EXPECT_TRUE(simulator_->Param(kMac, name, &value)) << name;
+        EXPECT_TRUE(simulator_->Param(c.mac, name, &value)) << name;
         return value;
     }
 
@@ -71,33 +86,41 @@ void ExpectContainsAll(const std::string& text, const std::vector<std::string>& 
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
-TEST_F(LegacySetupCli, InfoAndAnAppliedSetupOnALegacyDevice) {
-    ProgramRun info = Cli("info", kFactoryPassword, {"--json"});
-    ASSERT_EQ(info.status, 0) << info.out << info.err;
-    ExpectContainsAll(info.out, {"\"model\": \"QN3140\"", std::string("\"ip\": \"") + kAddress + "\"",
-                                 "\"host_name\": \"Legacy-3\"", "\"parameter_model\": false"});
+TEST_F(LegacySetupCli, InfoAndAnAppliedSetupOnEachLegacyFamily) {
+    for (const LegacyCase& c : kCases) {
+        SCOPED_TRACE(std::string("family ") + std::to_string(c.family));
+        const std::string hostName = std::string("Porch-") + std::to_string(c.family);
+        ProgramRun info = Cli(c, "info", kFactoryPassword, {"--json"});
+        ASSERT_EQ(info.status, 0) << info.out << info.err;
+        ExpectContainsAll(info.out, {std::string("\"model\": \"") + c.model + "\"",
+                                     std::string("\"ip\": \"") + c.address + "\"",
+                                     "\"host_name\": \"Legacy-" + std::to_string(c.family) + "\"",
+                                     "\"parameter_model\": false"});
 
-    const size_t mark = simulator_->EventCount();
-    const ProgramRun run = Cli("setup", kFactoryPassword,
-                               {"--set", "host_name=Porch", "--set", std::string("ip_address=") + kMovedTo,
-                                "--secret", "root_password=-", "--json"},
-                               std::string(kNewPassword) + "\n");
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ExpectContainsAll(run.out, {"\"applied\": true", std::string("\"ip\": \"") + kMovedTo + "\""});
-    EXPECT_TRUE(simulator_->WaitForEvent(kMac, "reboot", mark, kEventBudget));
-    lab::DeviceSimulator::Event up;
-    ASSERT_TRUE(simulator_->WaitForEvent(kMac, "up", mark, kEventBudget, &up));
-    EXPECT_EQ(up.address, kMovedTo);
-    EXPECT_EQ(Param("system_hostname"), "Porch");
-    EXPECT_EQ(Param("network_ipaddress"), kMovedTo);
-    std::stringstream config;
-    config << std::ifstream(simulator_->FtpRoot(kMac) + "/config.ini").rdbuf();
-    ExpectContainsAll(config.str(), {"<host name>\nPorch\n", std::string("<ip address>\n") + kMovedTo + "\n",
-                                     std::string("<user password>\n(0)") + kNewPassword + "\n"});
+        const size_t mark = simulator_->EventCount();
+        const ProgramRun run = Cli(c, "setup", kFactoryPassword,
+                                   {"--set", "host_name=" + hostName, "--set", std::string("ip_address=") + c.movedTo,
+                                    "--secret", "root_password=-", "--json"},
+                                   std::string(kNewPassword) + "\n");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ExpectContainsAll(run.out, {"\"applied\": true", std::string("\"ip\": \"") + c.movedTo + "\""});
+        EXPECT_TRUE(simulator_->WaitForEvent(c.mac, "reboot", mark, kEventBudget));
+        lab::DeviceSimulator::Event up;
+        ASSERT_TRUE(simulator_->WaitForEvent(c.mac, "up", mark, kEventBudget, &up));
+        EXPECT_EQ(up.address, c.movedTo);
+        EXPECT_EQ(Param(c, "system_hostname"), hostName);
+        EXPECT_EQ(Param(c, "network_ipaddress"), c.movedTo);
+        std::stringstream config;
+        config << std::ifstream(simulator_->FtpRoot(c.mac) + "/config.ini").rdbuf();
+        ExpectContainsAll(config.str(),
+                          {"<host name>\n" + hostName + "\n", std::string("<ip address>\n") + c.movedTo + "\n",
+                           std::string("<user password>\n(0)") + kNewPassword + "\n"});
 
-    info = Cli("info", kNewPassword, {"--json"});
-    ASSERT_EQ(info.status, 0) << info.out << info.err;
-    ExpectContainsAll(info.out, {std::string("\"ip\": \"") + kMovedTo + "\"", "\"host_name\": \"Porch\""});
+        info = Cli(c, "info", kNewPassword, {"--json"});
+        ASSERT_EQ(info.status, 0) << info.out << info.err;
+        ExpectContainsAll(info.out,
+                          {std::string("\"ip\": \"") + c.movedTo + "\"", "\"host_name\": \"" + hostName + "\""});
+    }
 }
 
 } // namespace
