@@ -2,8 +2,9 @@
 // dev1, config.ini as their settings): the load reads the device through the legacy name table, and a
 // batch made through the wizard's settings model (host name, a fixed address or DHCP, the root password)
 // is saved into config.ini, the device reboots with it and the keeper logs in again with the new password.
-// Beside it, on a family-3 device through the library alone: the probe that ends in the legacy family, and
-// the NTP switch read as an update interval.
+// Beside it, on a family-3 device through the library alone: the probe that ends in the legacy family, the
+// NTP switch read as an update interval, a value cut to the buffer, names the table lacks, an item created
+// only without must-exist, and a group listing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "devctl/api/server_controller.h"
+#include "devctl/legacy/legacy_result.h"
 #include "devctl/param/param_result.h"
 #include "keeper/server_keeper.h"
 #include "lab/labkit/device_lab.h"
@@ -136,13 +138,16 @@ TEST_F(LegacyKeeperLab, ADeviceWithoutGetparamCacheIsReadThroughTheLegacyNameTab
     int32_t family = 0;
     EXPECT_EQ(ServerManager_GetModelFamily(manager, &family), 0);
     EXPECT_EQ(family, 3);
-    // The parameter probe met a 404 before the legacy probe asked for the system information.
+    // The parameter probe found no getparam_cache CGI before the legacy probe asked for the system information.
+    // (Each request was first answered with the Digest challenge.)
     std::vector<std::string> asked;
     for (const auto& request : simulator_->Requests(kProbed.mac)) {
-        if (request.status != "401")
+        if (request.status != std::to_string(LEGACY_HTTP_UNAUTHORIZED))
             asked.push_back(request.path + " " + request.status);
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"/cgi-bin/admin/getparam_cache.cgi 404", "/cgi-bin/sysinfo.cgi 200"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "/cgi-bin/admin/getparam_cache.cgi " + std::to_string(LEGACY_HTTP_NOT_FOUND),
+                         "/cgi-bin/sysinfo.cgi " + std::to_string(LEGACY_HTTP_OK)}));
 
     // The NTP switch of a family-3 device is its update interval; a read after a set sees the new value.
     char value[16];
