@@ -14,6 +14,7 @@
 #include "lab/labkit/device_lab.h"
 #include "tests/support/lab_current.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -77,6 +78,8 @@ class LegacySetupCli : public testing::Test {
 
     static lab::DeviceSimulator* simulator_;
     ScopedTempDir dir_{"legacy-setup-cli"};
+    // The capability cache (Data.xml) goes to a state folder of the test's own.
+    ScopedEnv stateVariable_{"XDG_STATE_HOME", dir_.path()};
 };
 
 lab::DeviceSimulator* LegacySetupCli::simulator_ = nullptr;

@@ -22,6 +22,8 @@
 #include "settings/server_keeper_settings.h"
 #include "tests/keeper/rebooting_device_lab.h"
 #include "tests/support/root_login.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ class LegacyKeeperLab : public RebootingDeviceLab {
         }
         StartDevices(options);
     }
+
+    // The capability cache (Data.xml) the legacy library writes goes to a state folder of the test's own.
+    ScopedTempDir state_{"legacy-keeper-state"};
+    ScopedEnv stateVariable_{"XDG_STATE_HOME", state_.path()};
 
     std::string ConfigIni(const LegacyCase& device) const {
         std::stringstream text;
