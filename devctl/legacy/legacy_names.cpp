@@ -70,6 +70,24 @@ const char* LegacyNames_ValueForRead(int32_t code, const char* stored) {
     return stored;
 }
 
+const char* LegacyNames_ValueForWrite(const char* stored, const char* value) {
+    struct Spelling {
+        const char* on;
+        const char* off;
+    };
+    static const Spelling kSpellings[] = {{"YES", "NO"}, {"yes", "no"}, {"Yes", "No"}};
+    if (!stored || !value)
+        return value;
+    const bool on = strcmp(value, "1") == 0;
+    if (!on && strcmp(value, "0") != 0)
+        return value;
+    for (const Spelling& spelling : kSpellings) {
+        if (strcmp(stored, spelling.on) == 0 || strcmp(stored, spelling.off) == 0)
+            return on ? spelling.on : spelling.off;
+    }
+    return value;
+}
+
 int32_t LegacyNames_ListGroup(const char* group, char* buffer, uint32_t* size) {
     if (!group || !buffer || !size)
         return OS_E_BAD_ARGUMENT;

@@ -34,6 +34,12 @@ int32_t LegacyNames_Translate(const char* name, int32_t family, int32_t* outCode
  * `stored` or a static text. */
 const char* LegacyNames_ValueForRead(int32_t code, const char* stored);
 
+/* The text a write of `value` puts into an item that holds `stored` (NULL: nothing stored yet): the
+ * callers write switches as "1" and "0", which an item holding a YES/NO word gets as that word in the same
+ * letter case, as the device reads only its own spelling; any other value, and a write to any other item,
+ * as given. The result is `value` or a static text. */
+const char* LegacyNames_ValueForWrite(const char* stored, const char* value);
+
 /* Lists the members of `group`: for every name of the legacy group list that begins with `group` followed
  * by "_", the word after it, each word once, in list order. Each member is written NUL-terminated into
  * `buffer` and an empty member (one more NUL) ends the list; *size holds the buffer's size on the way in

@@ -140,6 +140,23 @@ TEST(LegacyNamesTest, TheNtpSwitchReadsAsAnUpdateInterval) {
     EXPECT_STREQ(LegacyNames_ValueForRead(LEGACY_ITEM_UPNP_ENABLED, "NO"), "NO");
 }
 
+// A switch written as "1" or "0" lands in the spelling of the YES/NO word the item holds; other values, other
+// stored texts and a new item take the value as given.
+TEST(LegacyNames, SwitchesAreWrittenInTheItemsOwnSpelling) {
+    const struct {
+        const char* stored;
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"NO", "0", "NO"},   {"NO", "1", "YES"},  {"YES", "0", "NO"},   {"yes", "1", "yes"},
+        {"no", "0", "no"},   {"Yes", "0", "No"},  {"No", "1", "Yes"},   {"0", "1", "1"},
+        {"NO", "YES", "YES"}, {"NO", "10", "10"}, {"lan", "1", "1"},    {nullptr, "1", "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(LegacyNames_ValueForWrite(c.stored, c.value), c.written)
+            << (c.stored ? c.stored : "(none)") << " <- " << c.value;
+}
+
 // The members of a listing, and its length.
 struct Listing {
     int32_t result;
