@@ -32,22 +32,22 @@ int32_t DDNSGetter_General::Provider(uint32_t* code, std::string* server) {
         }
     }
     int32_t result = SERVER_OK;
-    if (ReadTrue("ddns_1_customenable", &result)) {
+    if (ReadTrue(prefix_ + "customenable", &result)) {
         *code = kDdnsGetterCustomServer;
-        return Read("ddns_1_servername", server);
+        return Read(prefix_ + "servername", server);
     }
     *code = kDdnsGetterMakerService;
     return result;
 }
 
 int32_t DDNSGetter_General::HostName(std::string* hostName) {
-    return Read("ddns_1_hostname", hostName);
+    return Read(prefix_ + "hostname", hostName);
 }
 
 int32_t DDNSGetter_General::User(std::string* user) {
-    return Read("ddns_1_usernameemail", user);
+    return Read(prefix_ + "usernameemail", user);
 }
 
 int32_t DDNSGetter_General::Key(std::string* key) {
-    return Read("ddns_1_passwordkey", key);
+    return Read(prefix_ + "passwordkey", key);
 }

@@ -4,6 +4,7 @@
 #define SETROVA_KEEPER_DDNS_GETTER_VARIANTS_H
 
 #include <string>
+#include <utility>
 
 #include "keeper/ddns_getter.h"
 
@@ -23,14 +24,19 @@ class DDNSGetter_Common : public IDDNSGetter {
     ServerManager* manager_;
 };
 
-// "ddns_1_..." parameters; OEM firmware names other providers by number in "ddns_provider".
+// The block of "ddns_1_..." parameters, or of "ddns_..." on a device without the "1_" block (see
+// DdnsVariant_ForGeneration); OEM firmware names other providers by number in "ddns_provider".
 class DDNSGetter_General : public DDNSGetter_Common {
   public:
-    using DDNSGetter_Common::DDNSGetter_Common;
+    DDNSGetter_General(ServerManager* manager, std::string blockPrefix)
+        : DDNSGetter_Common(manager), prefix_(std::move(blockPrefix)) {}
     int32_t Provider(uint32_t* code, std::string* server) override;
     int32_t HostName(std::string* hostName) override;
     int32_t User(std::string* user) override;
     int32_t Key(std::string* key) override;
+
+  private:
+    std::string prefix_;
 };
 
 // "ddns_qmtx_..." parameters; the host name is kept without its domain.

@@ -6,25 +6,25 @@ constexpr char kMakerProviderNumber[] = "5";
 } // namespace
 
 int32_t DDNSSetter_General::WriteMakerService() {
-    int32_t result = WriteBoolean("ddns_1_customenable", false);
+    int32_t result = WriteBoolean(prefix_ + "customenable", false);
     return result ? result : Write("ddns_provider", kMakerProviderNumber);
 }
 
 int32_t DDNSSetter_General::WriteCustomServer(const std::string& server) {
-    int32_t result = WriteBoolean("ddns_1_customenable", true);
+    int32_t result = WriteBoolean(prefix_ + "customenable", true);
     if (!result)
-        result = Write("ddns_1_servername", server);
+        result = Write(prefix_ + "servername", server);
     return result ? result : Write("ddns_provider", kMakerProviderNumber);
 }
 
 int32_t DDNSSetter_General::SetHostName(const std::string& hostName) {
-    return Write("ddns_1_hostname", hostName);
+    return Write(prefix_ + "hostname", hostName);
 }
 
 int32_t DDNSSetter_General::SetUser(const std::string& user) {
-    return Write("ddns_1_usernameemail", user);
+    return Write(prefix_ + "usernameemail", user);
 }
 
 int32_t DDNSSetter_General::SetKey(const std::string& key) {
-    return Write("ddns_1_passwordkey", key);
+    return Write(prefix_ + "passwordkey", key);
 }

@@ -4,6 +4,7 @@
 #define SETROVA_KEEPER_DDNS_SETTER_VARIANTS_H
 
 #include <string>
+#include <utility>
 
 #include "devctl/api/server_controller.h"
 #include "keeper/ddns_setter.h"
@@ -29,12 +30,14 @@ class DDNSSetter_Common : public IDDNSSetter {
     ServerManager* manager_;
 };
 
-// "ddns_1_customenable" chooses between the maker service and the custom server; the host name, e-mail
-// and key are written to "ddns_1_hostname", "ddns_1_usernameemail" and "ddns_1_passwordkey", where the
-// general getter reads them back (the family's "ddns_" names without the "1_" are not the ones in use).
+// In the block the general getter reads (prefix "ddns_1_", or "ddns_" on a device without the "1_"
+// block): "customenable" chooses between the maker service and the custom server, and the host name,
+// e-mail and key go to "hostname", "usernameemail" and "passwordkey" (on a device with the "1_" block its
+// "ddns_" names without the "1_" are not the ones in use).
 class DDNSSetter_General : public DDNSSetter_Common {
   public:
-    using DDNSSetter_Common::DDNSSetter_Common;
+    DDNSSetter_General(ServerManager* manager, std::string blockPrefix)
+        : DDNSSetter_Common(manager), prefix_(std::move(blockPrefix)) {}
     int32_t SetHostName(const std::string& hostName) override;
     int32_t SetUser(const std::string& user) override;
     int32_t SetKey(const std::string& key) override;
@@ -42,6 +45,9 @@ class DDNSSetter_General : public DDNSSetter_Common {
   protected:
     int32_t WriteMakerService() override;
     int32_t WriteCustomServer(const std::string& server) override;
+
+  private:
+    std::string prefix_;
 };
 
 // "ddns_qmtx_..." parameters, each with a "temp" twin that the device's own pages edit; the host name is

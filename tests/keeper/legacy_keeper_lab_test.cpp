@@ -103,16 +103,18 @@ TEST_F(LegacyKeeperLab, EachFamilyLoadsAndTakesABatchThroughItsReboot) {
         const std::string password = "new pw&" + Number(c.family);
         ASSERT_EQ(settings.SetHostName(hostName), 0);
         ASSERT_EQ(settings.SetDhcp(c.dhcp), 0);
-        if (!c.dhcp)
+        if (!c.dhcp) {
             ASSERT_EQ(settings.SetIpAddress(c.newAddress), 0);
+        }
         ASSERT_EQ(settings.SetRootPassword(password), 0);
         const size_t mark = simulator_->EventCount();
         ASSERT_EQ(keeper_->Apply(), 0) << testing::PrintToString(traces_);
 
         EXPECT_TRUE(simulator_->WaitForEvent(c.mac, "reboot", mark, kEventBudget));
         EXPECT_EQ(Param(c.mac, "system_hostname"), hostName);
-        if (!c.dhcp)
+        if (!c.dhcp) {
             EXPECT_EQ(Param(c.mac, "network_ipaddress"), c.newAddress);
+        }
         const std::string config = ConfigIni(c);
         EXPECT_NE(config.find("<host name>\n" + hostName + "\n"), std::string::npos) << config;
         EXPECT_NE(config.find(std::string("<install enabled>\n") + (c.dhcp ? "YES" : "NO") + "\n"),
@@ -120,8 +122,9 @@ TEST_F(LegacyKeeperLab, EachFamilyLoadsAndTakesABatchThroughItsReboot) {
             << config;
         // The keeper reads the device afresh where it came back, and its login is the new password.
         EXPECT_EQ(keeper_->Settings().dhcp, c.dhcp);
-        if (!c.dhcp)
+        if (!c.dhcp) {
             EXPECT_EQ(keeper_->Settings().ipAddress, c.newAddress);
+        }
         EXPECT_EQ(keeper_->Settings().hostName, hostName);
         EXPECT_EQ(keeper_->Password(), password);
         EXPECT_EQ(RootLogin(Controller(), c.newAddress, password), 0);
@@ -186,6 +189,32 @@ TEST_F(LegacyKeeperLab, ADeviceWithoutGetparamCacheIsReadThroughTheLegacyNameTab
     ASSERT_EQ(ServerManager_GetParamValue(manager, "upnp", members, &size), 0);
     EXPECT_EQ(std::string(members, size), std::string("enable\0customenable\0servername\0\0", 32));
     EXPECT_EQ(ServerManager_Release(&manager), 0);
+}
+
+// A legacy device keeps its DDNS settings under the "ddns_" names (it has no "ddns_1_" block): what the
+// keeper sets lands in config.ini's DDNS section and the keeper reads it back after a reload.
+TEST_F(LegacyKeeperLab, DdnsSettingsLandInConfigIniAndReadBackTheSame) {
+    prompter_.QueuePassword(std::string(kFactoryPassword));
+    CreateKeeper(kProbed.mac, kProbed.address);
+    ASSERT_NE(keeper_, nullptr);
+    ASSERT_EQ(keeper_->SetDdnsSettings("24", "ddns.corp.example", "cam", "me@corp.example", "key-1"), 0);
+    ASSERT_EQ(ServerManager_UpdateRemoteConfigBlock(keeper_->Manager()), 0);
+    const std::string config = ConfigIni(kProbed);
+    for (const char* line : {"<enabled>\nYES\n", "<custom enabled>\nYES\n", "<server name>\nddns.corp.example\n",
+                             "<host name>\ncam\n", "<user name>\nme@corp.example\n", "<password>\nkey-1\n"})
+        EXPECT_NE(config.find(line), std::string::npos) << line << config;
+
+    keeper_.reset();
+    prompter_.QueuePassword(std::string(kFactoryPassword));
+    CreateKeeper(kProbed.mac, kProbed.address);
+    ASSERT_NE(keeper_, nullptr);
+    const DdnsSettings& loaded = keeper_->Settings().ddns;
+    EXPECT_TRUE(loaded.enabled);
+    EXPECT_EQ(loaded.provider, "24");
+    EXPECT_EQ(loaded.server, "ddns.corp.example");
+    EXPECT_EQ(loaded.hostName, "cam");
+    EXPECT_EQ(loaded.user, "me@corp.example");
+    EXPECT_EQ(loaded.key, "key-1");
 }
 
 } // namespace
