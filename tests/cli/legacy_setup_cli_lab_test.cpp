@@ -13,6 +13,7 @@
 
 #include "lab/labkit/device_lab.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/legacy_lab_device.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -26,21 +27,15 @@ constexpr char kNewPassword[] = "New-root.pw3";
 constexpr auto kRunLimit = 400s; // beyond the keeper's own reboot wait
 constexpr auto kEventBudget = 15s;
 
-struct LegacyCase {
-    int family;
-    const char* model;
-    const char* fixture;
-    const char* mac;
-    const char* address;
+struct LegacyCase : LegacyLabDevice {
     const char* movedTo;
-    const char* auth;
 };
 
 const LegacyCase kCases[] = {
-    {1, "QN7120", "legacy-family1.params", "00AA21000020", "10.61.21.20", "10.61.21.30", "basic"},
-    {2, "QN6130", "legacy-family2.params", "00AA21000021", "10.61.21.21", "10.61.21.31", "basic"},
-    {3, "QN3140", "legacy-family3.params", "00AA21000022", "10.61.21.22", "10.61.21.32", "digest"},
-    {4, "QN2150", "legacy-family4.params", "00AA21000023", "10.61.21.23", "10.61.21.33", "basic"},
+    {{1, "QN7120", "legacy-family1.params", "00AA21000020", "10.61.21.20", "basic"}, "10.61.21.30"},
+    {{2, "QN6130", "legacy-family2.params", "00AA21000021", "10.61.21.21", "basic"}, "10.61.21.31"},
+    {{3, "QN3140", "legacy-family3.params", "00AA21000022", "10.61.21.22", "digest"}, "10.61.21.32"},
+    {{4, "QN2150", "legacy-family4.params", "00AA21000023", "10.61.21.23", "basic"}, "10.61.21.33"},
 };
 
 class LegacySetupCli : public testing::Test {
@@ -49,9 +44,7 @@ class LegacySetupCli : public testing::Test {
         const lab::LabEnvironment& lab = lab::Current();
         lab::DeviceSimulator::Options options;
         for (const LegacyCase& c : kCases)
-            options.deviceLines.push_back(std::string("mac=") + c.mac + " address=" + c.address + " auth=" + c.auth +
-                                          " password=" + kFactoryPassword +
-                                          " ftp reboot-ms=1500 params=" + lab::FixturePath(c.fixture));
+            options.deviceLines.push_back(LegacyDeviceLine(c, kFactoryPassword));
         std::string error;
         simulator_ = lab::DeviceSimulator::Start(lab, lab.nsDev1, options, &error).release();
         ASSERT_NE(simulator_, nullptr) << error;
@@ -101,10 +94,11 @@ TEST_F(LegacySetupCli, InfoAndAnAppliedSetupOnEachLegacyFamily) {
                                      "\"parameter_model\": false"});
 
         const size_t mark = simulator_->EventCount();
-        const ProgramRun run = Cli(c, "setup", kFactoryPassword,
-                                   {"--set", "host_name=" + hostName, "--set", std::string("ip_address=") + c.movedTo,
-                                    "--secret", "root_password=-", "--json"},
-                                   std::string(kNewPassword) + "\n");
+        const ProgramRun run =
+            Cli(c, "setup", kFactoryPassword,
+                {"--set", "host_name=" + hostName, "--set", std::string("ip_address=") + c.movedTo,
+                 "--secret", "root_password=-", "--json"},
+                std::string(kNewPassword) + "\n");
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         ExpectContainsAll(run.out, {"\"applied\": true", std::string("\"ip\": \"") + c.movedTo + "\""});
         EXPECT_TRUE(simulator_->WaitForEvent(c.mac, "reboot", mark, kEventBudget));
@@ -115,14 +109,14 @@ TEST_F(LegacySetupCli, InfoAndAnAppliedSetupOnEachLegacyFamily) {
         EXPECT_EQ(Param(c, "network_ipaddress"), c.movedTo);
         std::stringstream config;
         config << std::ifstream(simulator_->FtpRoot(c.mac) + "/config.ini").rdbuf();
-        ExpectContainsAll(config.str(),
-                          {"<host name>\n" + hostName + "\n", std::string("<ip address>\n") + c.movedTo + "\n",
-                           std::string("<user password>\n(0)") + kNewPassword + "\n"});
+        ExpectContainsAll(config.str(), {"<host name>\n" + hostName + "\n",
+                                         std::string("<ip address>\n") + c.movedTo + "\n",
+                                         std::string("<user password>\n(0)") + kNewPassword + "\n"});
 
         info = Cli(c, "info", kNewPassword, {"--json"});
         ASSERT_EQ(info.status, 0) << info.out << info.err;
-        ExpectContainsAll(info.out,
-                          {std::string("\"ip\": \"") + c.movedTo + "\"", "\"host_name\": \"" + hostName + "\""});
+        ExpectContainsAll(
+            info.out, {std::string("\"ip\": \"") + c.movedTo + "\"", "\"host_name\": \"" + hostName + "\""});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "lab/labkit/device_lab.h"
 #include "lab/labkit/firmware_fixtures.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/legacy_lab_device.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -23,13 +24,7 @@ constexpr char kPassword[] = "legacy-cli-secret";
 // The devices stay down 1.5 s and are found by the first MAC search; the bound keeps a lost device short.
 constexpr char kBackWithinSeconds[] = "20";
 
-struct LegacyCase {
-    int family;
-    const char* model;
-    const char* fixture;
-    const char* mac;
-    const char* address;
-    const char* auth;
+struct LegacyCase : LegacyLabDevice {
     const char* oldVersion;
     const char* newVersion;
     devsim::FirmwareKind kind;
@@ -37,23 +32,34 @@ struct LegacyCase {
 };
 
 const LegacyCase kCases[] = {
-    {1, "QN7120", "legacy-family1.params", "0002D1001611", "10.61.22.11", "basic", "QN7120-LAB-0100",
-     "QN7120-LAB-0200", devsim::FirmwareKind::kRawMarker, "QN7120-LAB-0200.bin"},
-    {2, "QN6130", "legacy-family2.params", "0002D1001612", "10.61.22.12", "basic", "QN6130-LAB-0100",
-     "QN6130-LAB-0200", devsim::FirmwareKind::kPackage0, "QN6130-LAB-0200.pkg"},
-    {3, "QN3140", "legacy-family3.params", "0002D1001613", "10.61.22.13", "digest", "QN3140-LAB-0100",
-     "QN3140-LAB-0200", devsim::FirmwareKind::kRawMarker, "flashall-QN3140.bin"},
-    {4, "QN2150", "legacy-family4.params", "0002D1001614", "10.61.22.14", "basic", "QN2150-LAB-0100",
-     "QN2150-LAB-0200", devsim::FirmwareKind::kPackage0, "QN2150-LAB-0200.pkg"},
+    {{1, "QN7120", "legacy-family1.params", "0002D1001611", "10.61.22.11", "basic"},
+     "QN7120-LAB-0100",
+     "QN7120-LAB-0200",
+     devsim::FirmwareKind::kRawMarker,
+     "QN7120-LAB-0200.bin"},
+    {{2, "QN6130", "legacy-family2.params", "0002D1001612", "10.61.22.12", "basic"},
+     "QN6130-LAB-0100",
+     "QN6130-LAB-0200",
+     devsim::FirmwareKind::kPackage0,
+     "QN6130-LAB-0200.pkg"},
+    {{3, "QN3140", "legacy-family3.params", "0002D1001613", "10.61.22.13", "digest"},
+     "QN3140-LAB-0100",
+     "QN3140-LAB-0200",
+     devsim::FirmwareKind::kRawMarker,
+     "flashall-QN3140.bin"},
+    {{4, "QN2150", "legacy-family4.params", "0002D1001614", "10.61.22.14", "basic"},
+     "QN2150-LAB-0100",
+     "QN2150-LAB-0200",
+     devsim::FirmwareKind::kPackage0,
+     "QN2150-LAB-0200.pkg"},
 };
 
 TEST(LegacyUpgradeCliLab, EachLegacyFamilyComesBackWithTheNewVersion) {
     ScopedTempDir dir("legacy-upgrade-cli");
     lab::DeviceSimulator::Options options;
     for (const LegacyCase& c : kCases)
-        options.deviceLines.push_back(std::string("mac=") + c.mac + " name=" + c.oldVersion + " model=" + c.model +
-                                      " address=" + c.address + " auth=" + c.auth + " password=" + kPassword +
-                                      " ftp reboot-ms=1500 params=" + lab::FixturePath(c.fixture));
+        options.deviceLines.push_back(
+            LegacyDeviceLine(c, kPassword, std::string("name=") + c.oldVersion + " model=" + c.model));
     std::string error;
     const std::unique_ptr<lab::DeviceSimulator> simulator =
         lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &error);

@@ -20,6 +20,7 @@
 #include "tests/gui/support/gui_driver.h"
 #include "tests/gui/support/wizard_driver.h"
 #include "tests/support/lab_current.h"
+#include "tests/support/legacy_lab_device.h"
 #include "tests/support/root_login.h"
 
 namespace {
@@ -30,9 +31,10 @@ const char* const kFactoryPassword = "legacy-pw";
 const char* const kNewPassword = "Legacy-root4";
 const char* const kAppliedSuccess = "Apply Setting Status|Applying settings to the device succeeded!";
 
-const char* const kMobileQuestion = "Mobile Access Setup|Do you want to access the device by mobile phone? If you "
-                                    "click on the \"Yes\" button, the video resolution of the device will be set "
-                                    "to 176x144.";
+const char* const kMobileQuestion =
+    "Mobile Access Setup|Do you want to access the device by mobile phone? If you "
+    "click on the \"Yes\" button, the video resolution of the device will be set "
+    "to 176x144.";
 const char* const kWirelessQuestion =
     "Wireless Setup|Do you want to setup the wireless configuration for the device?";
 // No PPPoE question (no parameter-model device, no smart-setup bit in the listing) leads to the LAN page;
@@ -48,23 +50,22 @@ std::string Section(const std::string& config, const char* header) {
     return config.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-struct LegacyCase {
-    int family;
-    const char* fixture;
-    const char* mac;
-    const char* address;
+struct LegacyCase : LegacyLabDevice {
     const char* movedTo;
-    const char* auth;
     // The one question on the way, answered No: mobile access on a family-1 model, wireless where the
     // device has it (a family-3 model with an SSID).
     const char* question;
 };
 
 const LegacyCase kCases[] = {
-    {1, "legacy-family1.params", "00AA21002301", "10.61.23.1", "10.61.23.11", "basic", kMobileQuestion},
-    {2, "legacy-family2.params", "00AA21002302", "10.61.23.2", "10.61.23.12", "basic", nullptr},
-    {3, "legacy-family3.params", "00AA21002303", "10.61.23.3", "10.61.23.13", "digest", kWirelessQuestion},
-    {4, "legacy-family4.params", "00AA21002304", "10.61.23.4", "10.61.23.14", "basic", nullptr},
+    {{1, "QN7120", "legacy-family1.params", "00AA21002301", "10.61.23.1", "basic"},
+     "10.61.23.11",
+     kMobileQuestion},
+    {{2, "QN6130", "legacy-family2.params", "00AA21002302", "10.61.23.2", "basic"}, "10.61.23.12", nullptr},
+    {{3, "QN3140", "legacy-family3.params", "00AA21002303", "10.61.23.3", "digest"},
+     "10.61.23.13",
+     kWirelessQuestion},
+    {{4, "QN2150", "legacy-family4.params", "00AA21002304", "10.61.23.4", "basic"}, "10.61.23.14", nullptr},
 };
 
 class LegacyWizardInTheLab : public OperationsInLab {
@@ -72,9 +73,7 @@ class LegacyWizardInTheLab : public OperationsInLab {
     static void SetUpTestSuite() {
         lab::DeviceSimulator::Options options;
         for (const LegacyCase& c : kCases)
-            options.deviceLines.push_back(std::string("mac=") + c.mac + " address=" + c.address + " auth=" + c.auth +
-                                          " password=" + kFactoryPassword +
-                                          " ftp reboot-ms=1500 params=" + lab::FixturePath(c.fixture));
+            options.deviceLines.push_back(LegacyDeviceLine(c, kFactoryPassword));
         devices_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &suiteError_);
     }
     static void TearDownTestSuite() { devices_.reset(); }
@@ -138,9 +137,9 @@ TEST_F(LegacyWizardInTheLab, AManualSetupLeavesHostNamePasswordAndFixedAddressOn
         const std::string config = ConfigIni(c);
         for (const char* section : {"[WIRELESS]", "[DDNS]", "[UPNP]", "[VIDEO]"})
             EXPECT_EQ(Section(config, section), Section(before, section));
-        for (const std::string& part : {"<host name>\n" + hostName + "\n",
-                                        std::string("<ip address>\n") + c.movedTo + "\n",
-                                        std::string("<user password>\n(0)") + kNewPassword + "\n"})
+        for (const std::string& part :
+             {"<host name>\n" + hostName + "\n", std::string("<ip address>\n") + c.movedTo + "\n",
+              std::string("<user password>\n(0)") + kNewPassword + "\n"})
             EXPECT_NE(config.find(part), std::string::npos) << part << "\n" << config;
         EXPECT_EQ(RootLogin(App().Controller(), c.movedTo, kNewPassword), 0);
         ASSERT_TRUE(SearchAfterTheOperationEnded());
