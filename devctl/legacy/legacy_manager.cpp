@@ -210,8 +210,9 @@ int32_t LegacyManager_SetValue(LegacyManager* manager, const char* name, const c
     const int32_t readResult = ReadStored(manager, *item, index, &stored);
     if (mustExist && readResult)
         return readResult;
-    return LegacyDevice_SetConfigValue(manager->device, item->section, item->item, index,
-                                       LegacyNames_ValueForWrite(readResult ? nullptr : stored.c_str(), value));
+    return LegacyDevice_SetConfigValue(
+        manager->device, item->section, item->item, index,
+        LegacyNames_ValueForWrite(readResult ? nullptr : stored.c_str(), value));
 }
 
 int32_t LegacyManager_SendCommand(LegacyManager* manager, const char* url, int post, char* reply,

@@ -148,9 +148,9 @@ TEST(LegacyNames, SwitchesAreWrittenInTheItemsOwnSpelling) {
         const char* value;
         const char* written;
     } cases[] = {
-        {"NO", "0", "NO"},   {"NO", "1", "YES"},  {"YES", "0", "NO"},   {"yes", "1", "yes"},
-        {"no", "0", "no"},   {"Yes", "0", "No"},  {"No", "1", "Yes"},   {"0", "1", "1"},
-        {"NO", "YES", "YES"}, {"NO", "10", "10"}, {"lan", "1", "1"},    {nullptr, "1", "1"},
+        {"NO", "0", "NO"},    {"NO", "1", "YES"}, {"YES", "0", "NO"}, {"yes", "1", "yes"},
+        {"no", "0", "no"},    {"Yes", "0", "No"}, {"No", "1", "Yes"}, {"0", "1", "1"},
+        {"NO", "YES", "YES"}, {"NO", "10", "10"}, {"lan", "1", "1"},  {nullptr, "1", "1"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(LegacyNames_ValueForWrite(c.stored, c.value), c.written)
