@@ -219,13 +219,14 @@ TEST_P(UpgradeInTheLab, TheUnconnectedDeviceIsLeftOutOfTheCountsAndTheSummary) {
     ASSERT_TRUE(upgrade.Acted()) << "the upgrade dialog did not open: "
                                  << testing::PrintToString(TakeMessages());
 
-    // The password prompts, the keeper's question about the unreachable device (answered No) and the
-    // upgrade's word on it, then the summary.
+    // The password prompts, the keeper's question about the unreachable device (answered No; nothing
+    // answers it, so the legacy probe after the parameter probe ends in a time-out) and the upgrade's word
+    // on it, then the summary.
     const std::string passwordPrompt = "|Please enter the administrator password:";
     std::vector<std::string> expected = {
         std::string("Connecting to the device ") + kFirst.macText + passwordPrompt,
         std::string("Connecting to the device ") + kFirst.macText + passwordPrompt,
-        "Connect error|Connecting to the device error.\nDo you want to try again?",
+        "Connect timeout|Connecting to the device timeout.\nDo you want to try again?",
         std::string("Connect error|Cannot connect to the device ") + kUnreachable.macText +
             ". Ignore the upgrade of this device!",
         std::string("Connecting to the device ") + testCase.third.macText + passwordPrompt,
