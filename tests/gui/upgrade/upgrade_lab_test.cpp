@@ -74,6 +74,21 @@ std::string DeviceLine(const LabDevice& device) {
            " ftp params=" + lab::FixturePath("gen2-ftp.params") + " " + device.line;
 }
 
+// A family-1 legacy camera (lab/fixtures/legacy-family1.params): config.ini as its settings, the firmware
+// by FTP, a restart of 1.5 s after it.
+const LabDevice kLegacy = {"025E7A610D21", "10.61.13.21", "02-5E-7A-61-0D-21", ""};
+const char* const kLegacyModel = "QN7120";
+const char* const kLegacyOldVersion = "QN7120-LAB-0100";
+// The name the search lists it by (the brand filter looks for the brand tag in it).
+const char* const kLegacyName = "QN7120-SETR-0100";
+const char* const kLegacyNewVersion = "QN7120-SETR-0200";
+
+std::string LegacyDeviceLine() {
+    return std::string("mac=") + kLegacy.macHex + " address=" + kLegacy.ipText + " name=" + kLegacyOldVersion +
+           " model=" + kLegacyModel + " auth=basic password=" + kPassword +
+           " ftp reboot-ms=1500 params=" + lab::FixturePath("legacy-family1.params");
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -105,6 +120,7 @@ class UpgradeInTheLab : public MainDialogInLab, public testing::WithParamInterfa
         lab::DeviceSimulator::Options options;
         for (const LabDevice& device : {kFirst, kThird, kRefusing})
             options.deviceLines.push_back(DeviceLine(device));
+        options.deviceLines.push_back(LegacyDeviceLine());
         devices_ = lab::DeviceSimulator::Start(lab::Current(), lab::Current().nsDev1, options, &suiteError_);
     }
     static void TearDownTestSuite() { devices_.reset(); }
@@ -118,12 +134,13 @@ class UpgradeInTheLab : public MainDialogInLab, public testing::WithParamInterfa
         MainDialogInLab::TearDown();
     }
 
-    // Lists the devices as the search would, in this order, and selects them.
-    void ListAndSelect(const std::vector<LabDevice>& devices) {
+    // Lists the devices as the search would, in this order, with this name and model, and selects them.
+    void ListAndSelect(const std::vector<LabDevice>& devices, const char* name = kOldVersion,
+                       const char* model = "PN2100") {
         for (const LabDevice& device : devices) {
             auto record = std::make_unique<DeviceRecord>();
-            std::strncpy(record->deviceName, kOldVersion, sizeof record->deviceName - 1);
-            std::strncpy(record->modelName, "PN2100", sizeof record->modelName - 1);
+            std::strncpy(record->deviceName, name, sizeof record->deviceName - 1);
+            std::strncpy(record->modelName, model, sizeof record->modelName - 1);
             std::strncpy(record->ipText, device.ipText, sizeof record->ipText - 1);
             for (int i = 0; i < 6; ++i)
                 record->mac[i] =
@@ -250,6 +267,50 @@ TEST_P(UpgradeInTheLab, TheUnconnectedDeviceIsLeftOutOfTheCountsAndTheSummary) {
     EXPECT_EQ(ReadFile(devices_->FtpRoot(kFirst.macHex) + "/flash.pkg"), firmware);
     EXPECT_EQ(ReadFile(devices_->FtpRoot(testCase.third.macHex) + "/flash.pkg"),
               testCase.allUpgraded ? firmware : "");
+}
+
+// A legacy device is upgraded through the dialog as the others are: it logs in through the keeper's legacy
+// adapter, takes the firmware and comes back from its restart with the new version, which its page shows.
+TEST_F(UpgradeInTheLab, ALegacyDeviceComesBackWithTheNewVersion) {
+    devsim::FirmwareRecipe recipe;
+    recipe.kind = devsim::FirmwareKind::kRawMarker;
+    recipe.version = kLegacyNewVersion;
+    ChosenFirmware() = lab::MakeFirmwareFile(files_.path(), "QN7120-SETR-0200.bin", recipe);
+    ListAndSelect({kLegacy}, kLegacyName, kLegacyModel);
+    // The main dialog's connection, then the run's.
+    for (int i = 0; i < 2; ++i)
+        Prompter().QueuePassword(kPassword);
+
+    wxString pageVersion;
+    WindowWatch upgrade(
+        kUpgradeTitle,
+        [&](wxWindow& window) {
+            ASSERT_TRUE(ClickButton(window, "m_btnSelectFirmware"));
+            ASSERT_TRUE(XRCCTRL(window, "m_btnUpgrade", wxButton)->IsEnabled());
+            ASSERT_TRUE(ClickButton(window, "m_btnUpgrade"));
+            ASSERT_TRUE(PumpEventsUntil([] { return ShownWindowTitled(kProgressTitle) == nullptr; },
+                                        kRunEndsWithinMs));
+            pageVersion = XRCCTRL(*XRCCTRL(window, "m_nbUpdateDeviceList", wxNotebook)->GetPage(0),
+                                  "m_staticTextServerFirmwareVer", wxStaticText)
+                              ->GetLabel();
+            ClickButton(window, "m_btnUpgradeCancel");
+        },
+        kDialogWithinMs);
+    Click("m_btnUpgrade");
+    ASSERT_TRUE(upgrade.Acted()) << "the upgrade dialog did not open: "
+                                 << testing::PrintToString(TakeMessages());
+
+    const std::vector<std::string> lines = TakeMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Upgrade Firmware|Firmware upgrade for all selected devices succeeded.")
+        << testing::PrintToString(lines);
+    EXPECT_EQ(pageVersion, kLegacyNewVersion);
+    std::string version;
+    EXPECT_TRUE(devices_->Param(kLegacy.macHex, "system_info_firmwareversion", &version));
+    EXPECT_EQ(version, kLegacyNewVersion);
+    std::string address;
+    EXPECT_TRUE(devices_->Param(kLegacy.macHex, "network_ipaddress", &address));
+    EXPECT_EQ(address, kLegacy.ipText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
