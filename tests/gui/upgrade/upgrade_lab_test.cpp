@@ -4,8 +4,9 @@
 // takes the upload of a type-1 package (sent whole as flash.pkg, no restart). The second device is told and
 // left out: the progress counts the two connected devices only, and so does the summary. When both succeed,
 // their pages show the new version and the unconnected device's page keeps its own; when one refuses the
-// upload, that device is named and the counts say 1 and 1. With SETROVA_SCREENSHOT_DIR set the progress
-// dialog is saved there as upgrade_progress.png.
+// upload, that device is named and the counts say 1 and 1. A family-1 legacy device (config.ini as its
+// settings) is upgraded through the dialog as well and comes back with the new version. With
+// SETROVA_SCREENSHOT_DIR set the progress dialog is saved there as upgrade_progress.png.
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
