@@ -11,14 +11,13 @@
 #include "brand/brand.h"
 #include "brand/legacy_models.h"
 #include "devctl/legacy/config_ini.h"
+#include "devctl/legacy/legacy_system_cgi.h"
 #include "upgrade/private_folder.h"
 #include "upgrade/upgrade_context.h"
 
 namespace upgrade {
 namespace {
 
-constexpr size_t kModelLength = 6;
-constexpr size_t kModelDigit = 2; // the third character of the model name
 constexpr size_t kProductLinePrefixLength = 2;
 // An extension longer than this, or of other characters than letters and digits, is not taken.
 constexpr size_t kMaxExtensionLength = 8;
@@ -43,13 +42,6 @@ constexpr char kAddressAtStartUrl[] = "/cgi-bin/admin/setparam.cgi?Network_reset
 // two values are filled in.
 constexpr char kResetAskedText[] = "[SYSTEM]\n<reset system>\nYES\n[NETWORK]\n<install enabled>\nYES\n";
 constexpr char kResetEndedFormat[] = "[SYSTEM]\n<reset system>\n%s\n\n[NETWORK]\n<install enabled>\n%s\n";
-
-bool TakesSetparamForm(const std::string& model) {
-    if (model.size() > kModelDigit && model[kModelDigit] >= '4' && model[kModelDigit] <= '9')
-        return true;
-    return model.size() >= kModelLength &&
-           strncasecmp(model.c_str(), brand::kLegacySetparamSystemModel, kModelLength) == 0;
-}
 
 std::string ConfigValue(const std::string& text, const char* section, const char* item) {
     std::string value;
@@ -140,7 +132,7 @@ LegacyDevice LegacyDevice_Of(const std::string& configText, const UpgradeDeviceI
     if (brand::FindLegacyModel(model.c_str()) == nullptr)
         return device;
     device.present = true;
-    device.setparam = TakesSetparamForm(model);
+    device.setparam = LegacySystemCgi_TakesSetparamForm(model.c_str()) != 0;
     device.model = model;
     device.configText = configText;
     return device;

@@ -37,11 +37,7 @@ const SystemForm kOlderForm = {"/cgi-bin/system.cgi",   "host",    nullptr, "dat
                                "/cgi-bin/security.cgi", "rootpass"};
 
 const SystemForm& FormOf(int32_t family, const char* modelName) {
-    const size_t length = strnlen(modelName, kModelLength);
-    if (length > kModelDigit && modelName[kModelDigit] >= '4' && modelName[kModelDigit] <= '9')
-        return kSetparamForm;
-    if (length == kModelLength &&
-        strncasecmp(modelName, brand::kLegacySetparamSystemModel, kModelLength) == 0)
+    if (LegacySystemCgi_TakesSetparamForm(modelName))
         return kSetparamForm;
     return family == kFamilyThree ? kFamilyThreeForm : kOlderForm;
 }
@@ -71,6 +67,13 @@ bool Put(const char* path, const std::vector<std::string>& parameters, char* out
 }
 
 } // namespace
+
+int LegacySystemCgi_TakesSetparamForm(const char* modelName) {
+    const size_t length = strnlen(modelName, kModelLength);
+    if (length > kModelDigit && modelName[kModelDigit] >= '4' && modelName[kModelDigit] <= '9')
+        return 1;
+    return length == kModelLength && strncasecmp(modelName, brand::kLegacySetparamSystemModel, kModelLength) == 0;
+}
 
 int32_t LegacySystemCgi_Compose(int32_t family, const char* modelName, const LegacySystemSettings* settings,
                                 char* systemUrl, size_t systemSize, char* passwordUrl, size_t passwordSize) {

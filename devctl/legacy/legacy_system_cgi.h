@@ -27,6 +27,11 @@ typedef struct LegacySystemSettings {
     const char* rootPassword;
 } LegacySystemSettings;
 
+/* Whether the model takes the newer parameter-CGI form ("/cgi-bin/admin/setparam.cgi"): a third
+ * character of 4 to 9, or the one listed legacy model. The legacy firmware upgrade restarts by the same
+ * rule. */
+int LegacySystemCgi_TakesSetparamForm(const char* modelName);
+
 /* Writes the system request into systemUrl and the root-password request into passwordUrl; either is ""
  * when it has nothing to send (the parameter-CGI form sends everything as the system request).
  * OS_E_BAD_ARGUMENT for a missing argument or a request that does not fit its buffer. */
